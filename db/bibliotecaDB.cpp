@@ -1,0 +1,329 @@
+#include "db/bibliotecaDB.h"
+
+#include "db/utilitarios.h"
+#include "plataforma/abortar.h"
+#include "plataforma/janela.h"
+
+namespace quib {
+
+std::string SqlCampos, SqlValores, SqlAtribuicoes, SqlCondicoes;
+std::string UltimoErroSQL;
+TDateTime DataHoraServidor = 0;
+
+namespace {
+
+// The SQL-wait cursor for the life of a statement.
+struct CursorDeEspera {
+  CursorDeEspera() { JanelaAtual().CursorEspera(true); }
+  ~CursorDeEspera() { JanelaAtual().CursorEspera(false); }
+};
+
+void Acrescentar(std::string& lista, const std::string& separador, const std::string& item) {
+  if (!lista.empty()) lista += separador;
+  lista += item;
+}
+
+void ReportarErro(const std::string& sql, const std::string& mensagem) {
+  JanelaAtual().SetMemo2(sql);
+  JanelaAtual().AddLog(mensagem, true);
+}
+
+enum class Suporte { Completo, Silencioso };
+
+void CampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem, Suporte suporte) {
+  std::string origem = Aparar(campoOrigem).empty() ? nome : campoOrigem;
+  fb::Field campo = dataset.FieldByName(origem);
+  std::string valor;
+  if (campo.IsNull()) {
+    valor = "null";
+  } else {
+    switch (campo.Kind()) {
+      case fb::FieldKind::String:
+        valor = TextoSQLAspas(campo.AsString());
+        break;
+      case fb::FieldKind::Float:
+        if (suporte == Suporte::Silencioso) break;
+        [[fallthrough]];
+      case fb::FieldKind::SmallInt:
+      case fb::FieldKind::Integer:
+      case fb::FieldKind::Double:
+      case fb::FieldKind::Currency:
+        valor = NumeroSQL(campo.AsFloat());
+        break;
+      case fb::FieldKind::Date:
+        valor = DataSQLAspas(campo.AsDateTime());
+        break;
+      case fb::FieldKind::DateTime:
+        valor = DataHoraSQLAspas(campo.AsDateTime());
+        break;
+      default:
+        if (suporte == Suporte::Completo) MensagemInformacao("Erro ao recuperar dados do campo " + origem);
+        break;
+    }
+  }
+  SqlAdicionarCampo(nome, valor);
+}
+
+template <typename Definir>
+void PreencherArray(Dataset& origem, Query& destino, const ListaNomes& nomes, fb::FieldKind tipo,
+                    Definir definir) {
+  for (const auto& nome : nomes) {
+    fb::Param& par = destino.ParamByName(nome);
+    par.DataType = tipo;
+    fb::Field campo = origem.FieldByName(nome);
+    if (!campo.IsNull()) definir(par, campo);
+  }
+}
+
+}  // namespace
+
+// ---- Objects ----
+
+std::unique_ptr<Query> CriarQuery(Connection& conexao, Transaction* transacao) {
+  return std::make_unique<Query>(conexao, transacao);
+}
+
+std::unique_ptr<Transaction> CriarTransacao(Connection& conexao) { return std::make_unique<Transaction>(conexao); }
+
+bool IniciarTransacao(Transaction& transacao) {
+  if (!transacao.Active()) transacao.StartTransaction();
+  return transacao.Active();
+}
+
+// ---- Running SQL ----
+
+bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos) {
+  CursorDeEspera cursor;
+  try {
+    query.SortBy("");
+    query.Close();
+    query.SetSQL(sql);
+    query.Prepare();
+    query.Open();
+    if (buscarTodos) {  // rows are fetched whole on open; the count is already exact
+      query.Last();
+      query.First();
+    }
+    return !query.IsEmpty();
+  } catch (const Abortar&) {
+    throw;
+  } catch (const std::exception& e) {
+    ReportarErro(sql, e.what());
+    return false;
+  }
+}
+
+bool ExecutarQuery(Query& query, int linhas) {
+  CursorDeEspera cursor;
+  UltimoErroSQL.clear();
+  try {
+    query.Close();
+    query.Execute(linhas, 0);
+    return true;
+  } catch (const Abortar&) {
+    throw;
+  } catch (const std::exception& e) {
+    UltimoErroSQL = e.what();
+    ReportarErro(query.SQL(), UltimoErroSQL);
+    return false;
+  }
+}
+
+bool ExecutarSQL(Query& query, const std::string& sql) {
+  query.Close();
+  query.SetSQL(sql);
+  return ExecutarQuery(query, 0);
+}
+
+bool HoraDoServidor(Connection& conexao) {
+  auto query = CriarQuery(conexao);
+  if (!AbrirSQL(*query, "Select current_timestamp as DataHora From RDB$DATABASE", false)) {
+    MensagemInformacao("Não foi possível verificar a hora no servidor!");
+    return false;
+  }
+  DataHoraServidor = query->FieldByName("datahora").AsDateTime();
+  return true;
+}
+
+// ---- Literals ----
+
+std::string DataSQL(TDateTime data) { return FormatarData(data); }
+std::string DataSQLAspas(TDateTime data) { return "'" + DataSQL(data) + "'"; }
+std::string DataHoraSQL(TDateTime dataHora) { return FormatarDataHora(dataHora); }
+std::string DataHoraSQLAspas(TDateTime dataHora) { return "'" + DataHoraSQL(dataHora) + "'"; }
+std::string NumeroSQL(double numero) { return fb::NumeroTexto(numero); }
+
+std::string TextoSQLAspas(const std::string& texto) {
+  std::string r = "'";
+  for (char c : texto) {
+    r += c;
+    if (c == '\'') r += '\'';
+  }
+  return r + "'";
+}
+
+// ---- Statement builder ----
+
+void SqlLimparListas() {
+  SqlCampos.clear();
+  SqlValores.clear();
+  SqlAtribuicoes.clear();
+  SqlCondicoes.clear();
+}
+
+void SqlAdicionarCampo(const std::string& nome, const std::string& valor) {
+  Acrescentar(SqlCampos, ",", nome);
+  Acrescentar(SqlValores, ",", valor);
+  Acrescentar(SqlAtribuicoes, ",", nome + "=" + valor);
+}
+
+void SqlAdicionarParametros(const std::vector<std::string>& nomes) {
+  for (const auto& nome : nomes) SqlAdicionarCampo(nome, ":" + nome);
+}
+
+void SqlAdicionarCondicao(const std::string& nome, const std::string& valor) {
+  Acrescentar(SqlCondicoes, " and ", nome + "=" + valor);
+}
+
+void SqlCampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
+  CampoDoRegistro(nome, dataset, campoOrigem, Suporte::Completo);
+}
+
+void SqlCampoDoRegistroSilencioso(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
+  CampoDoRegistro(nome, dataset, campoOrigem, Suporte::Silencioso);
+}
+
+std::string TextoSqlUpdateOrInsert(const std::string& tabela, const std::string& chaves) {
+  std::string sql = " update or insert into " + tabela + " (" + SqlCampos + ") " + "\r\n" + " values (" +
+                    SqlValores + " )" + "\r\n";
+  if (!Aparar(chaves).empty()) sql += " Matching (" + chaves + ")";
+  return sql;
+}
+
+std::string TextoSqlInsert(const std::string& tabela) {
+  return " INSERT INTO " + tabela + " (" + SqlCampos + ") " + "\r\n" + " VALUES (" + SqlValores + " )";
+}
+
+std::string TextoSqlDelete(const std::string& tabela) {
+  return " DELETE FROM " + tabela + " \r\n" + " WHERE " + SqlCondicoes;
+}
+
+namespace {
+bool ExecutarConstruido(Query& query, const std::string& sql, bool limpar) {
+  struct Limpar {
+    bool ativo;
+    ~Limpar() {
+      if (ativo) SqlLimparListas();
+    }
+  } limparAoSair{limpar};
+  return ExecutarSQL(query, sql);
+}
+}  // namespace
+
+bool SqlUpdateOrInsert(Query& query, const std::string& tabela, const std::string& chaves, bool limpar) {
+  return ExecutarConstruido(query, TextoSqlUpdateOrInsert(tabela, chaves), limpar);
+}
+
+bool SqlInsert(Query& query, const std::string& tabela, bool limpar) {
+  return ExecutarConstruido(query, TextoSqlInsert(tabela), limpar);
+}
+
+bool SqlDelete(Query& query, const std::string& tabela, bool limpar) {
+  return ExecutarConstruido(query, TextoSqlDelete(tabela), limpar);
+}
+
+// ---- Datasets and in-memory tables ----
+
+bool CampoExiste(const Dataset& dataset, const std::string& nome) { return dataset.FindFieldIndex(nome) >= 0; }
+
+std::string CampoComoTexto(Dataset& dataset, const std::string& nome) {
+  auto campo = dataset.FindField(nome);
+  return campo ? campo->AsString() : "";
+}
+
+int CampoComoInteiro(Dataset& dataset, const std::string& nome) {
+  auto campo = dataset.FindField(nome);
+  return campo ? campo->AsInteger() : 0;
+}
+
+double CampoComoMoeda(Dataset& dataset, const std::string& nome) {
+  auto campo = dataset.FindField(nome);
+  return campo ? campo->AsCurrency() : 0.0;
+}
+
+std::unique_ptr<MemTable> CriarTabelaVirtual(Dataset* origem) {
+  auto tabela = std::make_unique<MemTable>();
+  if (origem) {
+    for (const auto& def : origem->Defs()) tabela->AddField(def.name, def.kind, def.size);
+    CopiarDataSet(*origem, *tabela, true);
+  }
+  return tabela;
+}
+
+void AbrirTabelaVirtual(MemTable& tabela, bool esvaziar) {
+  if (!tabela.Active()) tabela.Open();
+  if (esvaziar) tabela.EmptyTable();
+}
+
+void CopiarRegistro(Dataset& origem, MemTable& destino) {
+  destino.Append();
+  for (int i = 0; i < destino.FieldCount(); ++i) {
+    fb::Field alvo = destino.Fields(i);
+    int indice = origem.FindFieldIndex(alvo.Name());
+    if (indice < 0) continue;
+    fb::Field fonte = origem.Fields(indice);
+    if (fonte.IsNull()) continue;
+    alvo.SetValue(fonte.Value(), fonte.Kind());
+  }
+  destino.Post();
+}
+
+void CopiarDataSet(Dataset& origem, MemTable& destino, bool esvaziar) {
+  CursorDeEspera cursor;
+  int registro = origem.RecNo();
+  struct Voltar {
+    Dataset& d;
+    int r;
+    ~Voltar() {
+      d.SetRecNo(r);
+      JanelaAtual().ProcessarMensagens();
+    }
+  } voltar{origem, registro};
+  AbrirTabelaVirtual(destino, esvaziar);
+  for (origem.First(); !origem.Eof(); origem.Next()) CopiarRegistro(origem, destino);
+  destino.First();
+}
+
+// ---- Array statements ----
+
+void ArrayDMLStrings(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  PreencherArray(origem, destino, nomes, fb::FieldKind::String,
+                 [&](fb::Param& p, fb::Field& c) { p.SetString(linha, c.AsString()); });
+}
+
+void ArrayDMLIntegers(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  PreencherArray(origem, destino, nomes, fb::FieldKind::Integer,
+                 [&](fb::Param& p, fb::Field& c) { p.SetInteger(linha, c.AsInteger()); });
+}
+
+void ArrayDMLFloats(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  PreencherArray(origem, destino, nomes, fb::FieldKind::Double,
+                 [&](fb::Param& p, fb::Field& c) { p.SetFloat(linha, c.AsFloat()); });
+}
+
+void ArrayDMLCurrencys(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  PreencherArray(origem, destino, nomes, fb::FieldKind::Currency,
+                 [&](fb::Param& p, fb::Field& c) { p.SetCurrency(linha, c.AsCurrency()); });
+}
+
+void ArrayDMLDateTimes(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  PreencherArray(origem, destino, nomes, fb::FieldKind::DateTime,
+                 [&](fb::Param& p, fb::Field& c) { p.SetDateTime(linha, c.AsDateTime()); });
+}
+
+void ArrayDMLBlobs(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  PreencherArray(origem, destino, nomes, fb::FieldKind::Blob,
+                 [&](fb::Param& p, fb::Field& c) { p.SetBlob(linha, c.AsString()); });
+}
+
+}  // namespace quib

@@ -1,0 +1,82 @@
+#pragma once
+// The SQL statement toolkit: every statement the system sends goes through here. Database
+// errors end here: the failing statement goes to the SQL memo, the message to the log, and the
+// caller gets false.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/firebird/conexao.h"
+#include "db/firebird/dataset.h"
+#include "db/firebird/query.h"
+#include "plataforma/datahora.h"
+
+namespace quib {
+
+using fb::Connection;
+using fb::Dataset;
+using fb::MemTable;
+using fb::Query;
+using fb::Transaction;
+
+// Pending lists of the statement builder (process-wide, one statement at a time).
+extern std::string SqlCampos, SqlValores, SqlAtribuicoes, SqlCondicoes;
+// Message of the last error caught by ExecutarQuery; emptied at the start of each.
+extern std::string UltimoErroSQL;
+// The server's clock as last read by HoraDoServidor.
+extern TDateTime DataHoraServidor;
+
+// Objects.
+std::unique_ptr<Query> CriarQuery(Connection& conexao, Transaction* transacao = nullptr);
+std::unique_ptr<Transaction> CriarTransacao(Connection& conexao);
+bool IniciarTransacao(Transaction& transacao);
+
+// Running SQL.
+bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos);
+bool ExecutarSQL(Query& query, const std::string& sql);
+bool ExecutarQuery(Query& query, int linhas);
+bool HoraDoServidor(Connection& conexao);
+
+// Literals.
+std::string DataSQL(TDateTime data);
+std::string DataSQLAspas(TDateTime data);
+std::string DataHoraSQL(TDateTime dataHora);
+std::string DataHoraSQLAspas(TDateTime dataHora);
+std::string NumeroSQL(double numero);
+std::string TextoSQLAspas(const std::string& texto);  // 'text' with inner quotes doubled
+
+// Statement builder.
+void SqlLimparListas();
+void SqlAdicionarCampo(const std::string& nome, const std::string& valor);
+void SqlAdicionarParametros(const std::vector<std::string>& nomes);
+void SqlAdicionarCondicao(const std::string& nome, const std::string& valor);
+void SqlCampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem = "");
+void SqlCampoDoRegistroSilencioso(const std::string& nome, Dataset& dataset, const std::string& campoOrigem = "");
+std::string TextoSqlUpdateOrInsert(const std::string& tabela, const std::string& chaves);
+std::string TextoSqlInsert(const std::string& tabela);
+std::string TextoSqlDelete(const std::string& tabela);
+bool SqlUpdateOrInsert(Query& query, const std::string& tabela, const std::string& chaves, bool limpar);
+bool SqlInsert(Query& query, const std::string& tabela, bool limpar);
+bool SqlDelete(Query& query, const std::string& tabela, bool limpar);
+
+// Datasets and in-memory tables.
+bool CampoExiste(const Dataset& dataset, const std::string& nome);
+std::string CampoComoTexto(Dataset& dataset, const std::string& nome);
+int CampoComoInteiro(Dataset& dataset, const std::string& nome);
+double CampoComoMoeda(Dataset& dataset, const std::string& nome);
+std::unique_ptr<MemTable> CriarTabelaVirtual(Dataset* origem = nullptr);
+void AbrirTabelaVirtual(MemTable& tabela, bool esvaziar);
+void CopiarRegistro(Dataset& origem, MemTable& destino);
+void CopiarDataSet(Dataset& origem, MemTable& destino, bool esvaziar);
+
+// Array statements: row `linha` of each named parameter from the same-named field of the
+// source's current row. A null field leaves the parameter's row untouched.
+using ListaNomes = std::vector<std::string>;
+void ArrayDMLStrings(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+void ArrayDMLIntegers(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+void ArrayDMLFloats(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+void ArrayDMLCurrencys(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+void ArrayDMLDateTimes(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+void ArrayDMLBlobs(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+
+}  // namespace quib

@@ -1,0 +1,139 @@
+#include "db/firebird/conexao.h"
+
+#include "db/firebird/cliente.h"
+
+namespace quib::fb {
+
+using namespace Firebird;
+using cliente::Chamar;
+
+Connection::~Connection() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+std::string Connection::ConnectionString() const {
+  return Server.empty() ? Database : Server + ":" + Database;
+}
+
+void Connection::Open() {
+  if (Connected()) return;
+  if (BeforeConnect) BeforeConnect(*this);
+  std::string alvo = ConnectionString();
+  attachment_ = Chamar([&](ThrowStatusWrapper* st) {
+    IXpbBuilder* dpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    struct Liberar {
+      IXpbBuilder* b;
+      ~Liberar() { b->dispose(); }
+    } liberar{dpb};
+    dpb->insertString(st, isc_dpb_user_name, User_Name.c_str());
+    dpb->insertString(st, isc_dpb_password, Password.c_str());
+    dpb->insertString(st, isc_dpb_lc_ctype, CharacterSet.c_str());
+    IProvider* prov = cliente::Master()->getDispatcher();
+    struct LiberarProv {
+      IProvider* p;
+      ~LiberarProv() { p->release(); }
+    } liberarProv{prov};
+    return prov->attachDatabase(st, alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
+  });
+  ++generation_;
+}
+
+void Connection::Close() {
+  if (!Connected()) return;
+  for (Transaction* t : transactions_) t->Drop();
+  IAttachment* att = attachment_;
+  attachment_ = nullptr;
+  ++generation_;
+  try {
+    Chamar([&](ThrowStatusWrapper* st) { att->detach(st); });
+  } catch (const ErroBanco&) {
+    att->release();
+  }
+}
+
+// ---- Transaction ----
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+  connection_.transactions_.insert(this);
+}
+
+Transaction::~Transaction() {
+  try {
+    if (Active()) Rollback();
+  } catch (...) {
+    Drop();
+  }
+  connection_.transactions_.erase(this);
+}
+
+ITransaction* Transaction::StartOn(Connection& c, bool readOnly) {
+  c.EnsureConnected();
+  return Chamar([&](ThrowStatusWrapper* st) {
+    IXpbBuilder* tpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
+    struct Liberar {
+      IXpbBuilder* b;
+      ~Liberar() { b->dispose(); }
+    } liberar{tpb};
+    tpb->insertTag(st, readOnly ? isc_tpb_read : isc_tpb_write);
+    tpb->insertTag(st, isc_tpb_read_committed);
+    tpb->insertTag(st, isc_tpb_rec_version);
+    tpb->insertTag(st, isc_tpb_wait);
+    tpb->insertInt(st, isc_tpb_lock_timeout, c.LockTimeoutSeconds);
+    return c.Attachment()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+  });
+}
+
+void Transaction::StartTransaction() {
+  if (Active()) return;
+  handle_ = StartOn(connection_, false);
+}
+
+void Transaction::Commit() {
+  if (!Active()) return;
+  ITransaction* t = handle_;
+  try {
+    Chamar([&](ThrowStatusWrapper* st) { t->commit(st); });
+    handle_ = nullptr;
+  } catch (const ErroBanco&) {
+    // The transaction stays active: the caller may still roll it back.
+    throw;
+  }
+}
+
+void Transaction::Rollback() {
+  if (!Active()) return;
+  ITransaction* t = handle_;
+  handle_ = nullptr;
+  try {
+    Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
+  } catch (const ErroBanco&) {
+    t->release();
+    throw;
+  }
+}
+
+void Transaction::CommitRetaining() {
+  if (!Active()) return;
+  Chamar([&](ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
+}
+
+void Transaction::RollbackRetaining() {
+  if (!Active()) return;
+  Chamar([&](ThrowStatusWrapper* st) { handle_->rollbackRetaining(st); });
+}
+
+void Transaction::Drop() {
+  if (!handle_) return;
+  ITransaction* t = handle_;
+  handle_ = nullptr;
+  try {
+    Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
+  } catch (const ErroBanco&) {
+    t->release();
+  }
+}
+
+}  // namespace quib::fb

@@ -1,0 +1,78 @@
+#pragma once
+// Connection and transaction over the Firebird client. Queries connect on demand; every
+// transaction and statement handle is owned by an object that releases it.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
+
+namespace quib::fb {
+
+class Transaction;
+
+class Connection {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Connection parameters, set by the caller or by BeforeConnect.
+  std::string User_Name, Password, Server, Database;
+  std::string CharacterSet = "UTF8";
+  int LockTimeoutSeconds = 60;  // a row lock never hangs a run forever
+  // Runs before every connect (the installation settings are applied here); may throw.
+  std::function<void(Connection&)> BeforeConnect;
+
+  void Open();
+  void Close();
+  bool Connected() const { return attachment_ != nullptr; }
+  void EnsureConnected() {
+    if (!Connected()) Open();
+  }
+  // Server + ":" + Database, or the database alone without a server.
+  std::string ConnectionString() const;
+
+  Firebird::IAttachment* Attachment() const { return attachment_; }
+  // Changes at every connect, so prepared statements of an older attachment are dropped.
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  friend class Transaction;
+  Firebird::IAttachment* attachment_ = nullptr;
+  uint64_t generation_ = 0;
+  std::set<Transaction*> transactions_;
+};
+
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  ~Transaction();  // rolls back what was not committed
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  void CommitRetaining();
+  void RollbackRetaining();
+  bool Active() const { return handle_ != nullptr; }
+  Connection& GetConnection() { return connection_; }
+  Firebird::ITransaction* Handle() const { return handle_; }
+
+  // Read-committed, wait with the connection's lock timeout.
+  static Firebird::ITransaction* StartOn(Connection& c, bool readOnly);
+
+ private:
+  friend class Connection;
+  void Drop();  // the attachment went away
+  Connection& connection_;
+  Firebird::ITransaction* handle_ = nullptr;
+};
+
+}  // namespace quib::fb

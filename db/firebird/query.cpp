@@ -1,0 +1,357 @@
+#include "db/firebird/query.h"
+
+#include <algorithm>
+
+#include "db/firebird/cliente.h"
+#include "db/firebird/mensagem.h"
+#include "db/utilitarios.h"
+
+namespace quib::fb {
+
+using namespace Firebird;
+using cliente::Chamar;
+using mensagem::Coluna;
+
+namespace {
+
+// Firebird 3 has no batch API: rows go in EXECUTE BLOCK batches. A block holds at most 255
+// table contexts (an update-or-insert takes three) and its message stays under 64 KB.
+constexpr int kLinhasPorBlocoInsert = 250;
+constexpr int kLinhasPorBlocoOutros = 85;
+constexpr size_t kBytesPorBloco = 60000;
+constexpr size_t kParametrosPorBloco = 30000;
+
+struct Preparado {
+  IStatement* stmt = nullptr;
+  IMessageMetadata* in = nullptr;
+  IMessageMetadata* out = nullptr;
+  std::vector<Coluna> entradas, saidas;
+  unsigned tamanhoEntrada = 0, tamanhoSaida = 0;
+  bool temCursor = false;
+
+  Preparado() = default;
+  Preparado(const Preparado&) = delete;
+  Preparado& operator=(const Preparado&) = delete;
+  ~Preparado() { Liberar(); }
+  void Liberar() {
+    if (in) in->release();
+    if (out) out->release();
+    if (stmt) stmt->release();
+    stmt = nullptr;
+    in = out = nullptr;
+  }
+};
+
+std::unique_ptr<Preparado> Preparar(Connection& con, ITransaction* tra, const std::string& texto) {
+  auto p = std::make_unique<Preparado>();
+  Chamar([&](ThrowStatusWrapper* st) {
+    p->stmt = con.Attachment()->prepare(st, tra, 0, texto.c_str(), SQL_DIALECT_V6,
+                                        IStatement::PREPARE_PREFETCH_METADATA);
+    p->in = p->stmt->getInputMetadata(st);
+    p->out = p->stmt->getOutputMetadata(st);
+    p->tamanhoEntrada = p->in->getMessageLength(st);
+    p->tamanhoSaida = p->out->getMessageLength(st);
+    for (unsigned i = 0; i < p->in->getCount(st); ++i) p->entradas.push_back(mensagem::Descrever(st, p->in, i));
+    for (unsigned i = 0; i < p->out->getCount(st); ++i) p->saidas.push_back(mensagem::Descrever(st, p->out, i));
+    p->temCursor = (p->stmt->getFlags(st) & IStatement::FLAG_HAS_CURSOR) != 0;
+  });
+  return p;
+}
+
+// A transaction for one statement or one array: the query's own (started when needed, with a
+// savepoint around arrays so they stay all-or-nothing) or a private one committed at the end.
+class Unidade {
+ public:
+  Unidade(Connection& con, Transaction* explicita, bool savepoint, bool leitura)
+      : con_(con), explicita_(explicita), savepoint_(savepoint && explicita) {
+    if (explicita_) {
+      explicita_->StartTransaction();
+      tra_ = explicita_->Handle();
+      if (savepoint_) Executar("SAVEPOINT QUIB_LOTE");
+    } else {
+      tra_ = Transaction::StartOn(con_, leitura);
+    }
+  }
+  ~Unidade() {
+    if (!concluida_) Desfazer();
+  }
+  ITransaction* Handle() const { return tra_; }
+  void Concluir() {
+    if (explicita_) {
+      if (savepoint_) Executar("RELEASE SAVEPOINT QUIB_LOTE");
+    } else {
+      ITransaction* t = tra_;
+      Chamar([&](ThrowStatusWrapper* st) { t->commit(st); });
+    }
+    concluida_ = true;
+  }
+
+ private:
+  void Executar(const char* sql) {
+    Chamar([&](ThrowStatusWrapper* st) {
+      con_.Attachment()->execute(st, tra_, 0, sql, SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+  void Desfazer() {
+    try {
+      if (explicita_) {
+        if (savepoint_) Executar("ROLLBACK TO SAVEPOINT QUIB_LOTE");
+      } else {
+        ITransaction* t = tra_;
+        Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
+      }
+    } catch (const ErroBanco&) {
+      if (!explicita_) tra_->release();
+    }
+  }
+  Connection& con_;
+  Transaction* explicita_;
+  bool savepoint_;
+  ITransaction* tra_ = nullptr;
+  bool concluida_ = false;
+};
+
+std::string SemPontoEVirgulaFinal(std::string s) {
+  while (!s.empty() && (static_cast<unsigned char>(s.back()) <= ' ' || s.back() == ';')) s.pop_back();
+  return s;
+}
+
+bool ComecaCom(const std::string& texto, const char* palavra) {
+  std::string t = Maiusculas(Aparar(texto));
+  return t.rfind(palavra, 0) == 0;
+}
+
+}  // namespace
+
+struct Query::Impl {
+  std::unique_ptr<Preparado> unico;
+  uint64_t geracao = 0;
+  std::map<int, std::unique_ptr<Preparado>> blocos;  // by rows per block
+  int limiteDeLinhas = 0;                            // learnt when a block fails to prepare
+};
+
+Query::Query(Connection& connection, Transaction* transaction)
+    : connection_(connection), transaction_(transaction), parsed_(AnalisarSql("")), impl_(std::make_unique<Impl>()) {}
+
+Query::~Query() = default;
+
+void Query::SetSQL(const std::string& sql) {
+  if (sql == sql_) return;
+  Unprepare();
+  sql_ = sql;
+  parsed_ = AnalisarSql(sql);
+  std::vector<Param> novos;
+  for (const auto& nome : parsed_.nomes) {
+    Param* antigo = FindParam(nome);
+    novos.push_back(antigo ? *antigo : Param(nome));
+  }
+  params_ = std::move(novos);
+}
+
+Param* Query::FindParam(const std::string& name) {
+  for (auto& p : params_)
+    if (IguaisSemCaixa(p.Name(), name)) return &p;
+  return nullptr;
+}
+
+Param& Query::ParamByName(const std::string& name) {
+  Param* p = FindParam(name);
+  if (!p) throw ErroDataset("Parâmetro '" + name + "' não encontrado");
+  return *p;
+}
+
+void Query::SetArraySize(int n) {
+  for (auto& p : params_) p.Resize(n);
+}
+
+bool Query::Prepared() const { return impl_->unico && impl_->geracao == connection_.Generation(); }
+
+void Query::Unprepare() {
+  impl_->unico.reset();
+  impl_->blocos.clear();
+  impl_->limiteDeLinhas = 0;
+}
+
+void Query::Prepare() {
+  connection_.EnsureConnected();
+  if (Prepared()) return;
+  Unprepare();
+  Unidade unidade(connection_, transaction_, false, true);
+  impl_->unico = Preparar(connection_, unidade.Handle(), parsed_.ComInterrogacoes());
+  impl_->geracao = connection_.Generation();
+  unidade.Concluir();
+}
+
+void Query::Close() {
+  rows_.clear();
+  active_ = false;
+  state_ = State::Browse;
+  First();
+}
+
+namespace {
+
+void PreencherEntrada(ThrowStatusWrapper* st, const Preparado& p, std::vector<unsigned char>& buf,
+                      const SqlComNomes& nomes, const std::vector<Param>& params, int linha, IAttachment* att,
+                      ITransaction* tra) {
+  buf.assign(p.tamanhoEntrada, 0);
+  for (size_t i = 0; i < p.entradas.size(); ++i) {
+    const Param& par = params[nomes.ocorrencias[i]];
+    mensagem::Escrever(st, p.entradas[i], buf.data(), par.ValueAt(linha), par.DataType, att, tra);
+  }
+}
+
+}  // namespace
+
+void Query::Open() {
+  Close();
+  Prepare();
+  Preparado& p = *impl_->unico;
+  Unidade unidade(connection_, transaction_, false, true);
+  IAttachment* att = connection_.Attachment();
+  ITransaction* tra = unidade.Handle();
+  defs_.clear();
+  for (const auto& c : p.saidas) defs_.push_back(mensagem::DefinicaoDoCampo(c));
+  Chamar([&](ThrowStatusWrapper* st) {
+    std::vector<unsigned char> entrada, saida(p.tamanhoSaida);
+    PreencherEntrada(st, p, entrada, parsed_, params_, 0, att, tra);
+    auto lerLinha = [&] {
+      std::vector<Cell> linha;
+      linha.reserve(p.saidas.size());
+      for (const auto& c : p.saidas) linha.push_back(mensagem::Ler(st, c, saida.data(), att, tra));
+      rows_.push_back(std::move(linha));
+    };
+    if (p.temCursor) {
+      IResultSet* rs = p.stmt->openCursor(st, tra, p.in, entrada.data(), p.out, 0);
+      try {
+        while (rs->fetchNext(st, saida.data()) == IStatus::RESULT_OK) lerLinha();
+        rs->close(st);
+      } catch (...) {
+        rs->release();
+        throw;
+      }
+    } else {
+      p.stmt->execute(st, tra, p.in, entrada.data(), p.out, saida.data());
+      if (!p.saidas.empty()) lerLinha();
+    }
+  });
+  unidade.Concluir();
+  active_ = true;
+  First();
+}
+
+void Query::Execute(int n, int offset) {
+  Close();
+  Prepare();
+  int ultimo = n == 0 ? offset : offset + n - 1;
+  for (auto& par : params_)
+    if (par.Size() <= ultimo) throw ErroDataset("Parâmetro '" + par.Name() + "' sem a linha " + std::to_string(ultimo));
+  Preparado& p = *impl_->unico;
+  IAttachment* att = connection_.Attachment();
+  rowsAffected_ = 0;
+
+  auto executarLinha = [&](ThrowStatusWrapper* st, ITransaction* tra, int linha) {
+    std::vector<unsigned char> entrada, saida(p.tamanhoSaida);
+    PreencherEntrada(st, p, entrada, parsed_, params_, linha, att, tra);
+    p.stmt->execute(st, tra, p.in, entrada.data(), p.saidas.empty() ? nullptr : p.out,
+                    p.saidas.empty() ? nullptr : saida.data());
+    rowsAffected_ += static_cast<long>(p.stmt->getAffectedRecords(st));
+  };
+
+  if (n == 0) {
+    Unidade unidade(connection_, transaction_, false, false);
+    Chamar([&](ThrowStatusWrapper* st) { executarLinha(st, unidade.Handle(), offset); });
+    unidade.Concluir();
+    return;
+  }
+
+  Unidade unidade(connection_, transaction_, true, false);
+  ITransaction* tra = unidade.Handle();
+
+  // Declarations of the block's variables, one per distinct parameter name.
+  std::vector<std::string> declaracoes(parsed_.nomes.size());
+  size_t bytesPorLinha = 0;
+  bool emBloco = !params_.empty() && !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute && maxBatchRows_ != 0;
+  for (size_t i = 0; emBloco && i < p.entradas.size(); ++i) {
+    int nome = parsed_.ocorrencias[i];
+    if (!declaracoes[nome].empty()) continue;
+    auto d = mensagem::Declaracao(p.entradas[i]);
+    if (!d) {
+      emBloco = false;
+      break;
+    }
+    declaracoes[nome] = *d;
+    bytesPorLinha += p.entradas[i].tamanho + 8;
+  }
+  int porBloco = ComecaCom(sql_, "INSERT") ? kLinhasPorBlocoInsert : kLinhasPorBlocoOutros;
+  if (maxBatchRows_ > 0) porBloco = std::min(porBloco, maxBatchRows_);
+  if (impl_->limiteDeLinhas > 0) porBloco = std::min(porBloco, impl_->limiteDeLinhas);
+  if (bytesPorLinha > 0) porBloco = std::min<int>(porBloco, static_cast<int>(kBytesPorBloco / bytesPorLinha));
+  if (!params_.empty()) porBloco = std::min<int>(porBloco, static_cast<int>(kParametrosPorBloco / params_.size()));
+  if (porBloco < 2) emBloco = false;
+
+  if (!emBloco) {
+    Chamar([&](ThrowStatusWrapper* st) {
+      for (int linha = offset; linha <= ultimo; ++linha) executarLinha(st, tra, linha);
+    });
+    unidade.Concluir();
+    return;
+  }
+
+  const size_t nParams = parsed_.nomes.size();
+  std::string corpo = SemPontoEVirgulaFinal(parsed_.pedacos.back());
+  auto textoDoBloco = [&](int linhas) {
+    std::string cabecalho = "EXECUTE BLOCK (", texto;
+    for (int r = 0; r < linhas; ++r) {
+      for (size_t k = 0; k < nParams; ++k) {
+        if (r || k) cabecalho += ", ";
+        cabecalho += "P" + std::to_string(r) + "_" + std::to_string(k) + " " + declaracoes[k] + " = ?";
+      }
+      texto += parsed_.pedacos[0];
+      for (size_t j = 0; j < parsed_.ocorrencias.size(); ++j) {
+        texto += ":P" + std::to_string(r) + "_" + std::to_string(parsed_.ocorrencias[j]);
+        texto += j + 1 == parsed_.ocorrencias.size() ? corpo : parsed_.pedacos[j + 1];
+      }
+      texto += "\n;\n";
+    }
+    return cabecalho + ")\nAS\nBEGIN\n" + texto + "END";
+  };
+  auto blocoPara = [&](int linhas) -> Preparado& {
+    auto& slot = impl_->blocos[linhas];
+    if (!slot) slot = Preparar(connection_, tra, textoDoBloco(linhas));
+    return *slot;
+  };
+
+  int linha = offset;
+  while (linha <= ultimo) {
+    int linhas = std::min(porBloco, ultimo - linha + 1);
+    Preparado* bloco = nullptr;
+    if (linhas == 1) {
+      Chamar([&](ThrowStatusWrapper* st) { executarLinha(st, tra, linha); });
+      ++linha;
+      continue;
+    }
+    try {
+      bloco = &blocoPara(linhas);
+    } catch (const ErroBanco&) {
+      // Too large for one block on this server: smaller blocks from now on.
+      impl_->blocos.erase(linhas);
+      porBloco = std::max(1, linhas / 2);
+      impl_->limiteDeLinhas = porBloco;
+      continue;
+    }
+    Chamar([&](ThrowStatusWrapper* st) {
+      std::vector<unsigned char> entrada(bloco->tamanhoEntrada, 0);
+      for (int r = 0; r < linhas; ++r)
+        for (size_t k = 0; k < nParams; ++k)
+          mensagem::Escrever(st, bloco->entradas[r * nParams + k], entrada.data(), params_[k].ValueAt(linha + r),
+                             params_[k].DataType, att, tra);
+      bloco->stmt->execute(st, tra, bloco->in, entrada.data(), nullptr, nullptr);
+    });
+    rowsAffected_ += linhas;
+    linha += linhas;
+  }
+  unidade.Concluir();
+}
+
+}  // namespace quib::fb

@@ -1,0 +1,45 @@
+#pragma once
+// Small routines the whole system shares: message boxes, date arithmetic, lists, choice.
+#include <string>
+#include <vector>
+
+#include "plataforma/datahora.h"
+
+namespace quib {
+
+// Messages (shown through the current window).
+void MensagemInformacao(const std::string& texto);   // box "VarMEL"
+void MensagemErro(const std::string& texto);         // box "Erro"
+void MensagemComFormBloqueado(const std::string& texto);  // window disabled while the box shows
+void BloquearEntrada(bool bloquear);
+bool EntradaBloqueada();
+
+// Dates.
+TDateTime CriarData(int dia, int mes, int ano);
+TDateTime PrimeiroDiaDoMes(int mes, int ano);
+TDateTime UltimoDiaDoMes(int mes, int ano);
+TDateTime SubtrairMeses(int quantidade, TDateTime data);
+TDateTime DataSemHora(TDateTime valor);
+TDateTime SomenteHora(TDateTime valor);
+TDateTime MilissegundosParaHora(long long milissegundos);
+
+// Lists.
+using ListaTextos = std::vector<std::string>;
+using ListaInteiros = std::vector<int>;
+void AdicionarTexto(ListaTextos& lista, const std::string& texto);
+void AdicionarInteiro(ListaInteiros& lista, int valor);
+bool PosicaoNaLista(const ListaTextos& lista, const std::string& texto, int& indice);
+bool TextoNaLista(const ListaTextos& lista, const std::string& texto);
+
+// Both values are computed by the caller before the choice.
+template <typename T>
+T IfThenVariant(bool condicao, const T& seVerdadeiro, const T& seFalso) {
+  return condicao ? seVerdadeiro : seFalso;
+}
+
+// Text helpers used across the system.
+std::string Maiusculas(const std::string& texto);  // ASCII and Latin-1 letters in UTF-8
+bool IguaisSemCaixa(const std::string& a, const std::string& b);
+std::string Aparar(const std::string& texto);     // blanks and control characters at both ends
+
+}  // namespace quib

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the demo and the benchmarks need.
+# Idempotent: does nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
+  qt6-base-dev libgl-dev
+  libzip-dev zip unzip zlib1g-dev
+  libcurl4-openssl-dev
+  libgtest-dev libgmock-dev
+  python3 procps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# The server package would start its own service; no service manager runs here, and
+# scripts/firebird-start.sh starts the server itself.
+echo "firebird3.0-server shared/firebird/enabled boolean false" | $sudo debconf-set-selections 2>/dev/null || true
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

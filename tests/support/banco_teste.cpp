@@ -1,0 +1,67 @@
+#include "banco_teste.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace quib::teste {
+namespace {
+
+std::string Ambiente(const char* nome, const char* padrao) {
+  const char* v = std::getenv(nome);
+  return v && *v ? v : padrao;
+}
+
+std::string Modelo() {
+  static std::string caminho;
+  if (!caminho.empty()) return caminho;
+  std::string destino = PastaDeBancos() + "/modelo-" + std::to_string(getpid()) + ".fdb";
+  std::string comando = std::string("bash '") + QUIB01_SOURCE_DIR + "/scripts/criar-banco.sh' '" + destino + "' >/dev/null";
+  if (std::system(comando.c_str()) != 0)
+    throw std::runtime_error("Não foi possível criar o banco modelo (" + comando +
+                             "); o servidor Firebird está rodando? (scripts/firebird-start.sh)");
+  caminho = destino;
+  return caminho;
+}
+
+struct ApagarModelo {
+  ~ApagarModelo() {
+    std::error_code ec;
+    std::filesystem::remove(PastaDeBancos() + "/modelo-" + std::to_string(getpid()) + ".fdb", ec);
+  }
+} apagarModelo;
+
+}  // namespace
+
+std::string ServidorDeTeste() { return Ambiente("QUIB01_FB_HOST", "127.0.0.1"); }
+std::string UsuarioDeTeste() { return Ambiente("QUIB01_FB_USER", "SYSDBA"); }
+std::string SenhaDeTeste() { return Ambiente("QUIB01_FB_PASSWORD", "masterkey"); }
+std::string PastaDeBancos() { return Ambiente("QUIB01_DB_DIR", "/var/tmp/quib01-db"); }
+
+BancoDeTeste NovoBancoDeTeste(const std::string& nome) {
+  std::string modelo = Modelo();
+  std::string destino = PastaDeBancos() + "/" + nome + "-" + std::to_string(getpid()) + ".fdb";
+  std::filesystem::copy_file(modelo, destino, std::filesystem::copy_options::overwrite_existing);
+  // The server opens the file as user firebird.
+  ::chmod(destino.c_str(), 0666);
+  return BancoDeTeste{destino};
+}
+
+void BancoDeTeste::Configurar(fb::Connection& c) const {
+  c.Server = ServidorDeTeste();
+  c.Database = caminho;
+  c.User_Name = UsuarioDeTeste();
+  c.Password = SenhaDeTeste();
+}
+
+std::unique_ptr<fb::Connection> BancoDeTeste::Conectar() const {
+  auto c = std::make_unique<fb::Connection>();
+  Configurar(*c);
+  c->Open();
+  return c;
+}
+
+}  // namespace quib::teste
