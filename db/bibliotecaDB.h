@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/firebird/conexao.h"
+#include "db/firebird/erros.h"
 #include "db/firebird/dataset.h"
 #include "db/firebird/query.h"
 #include "plataforma/datahora.h"

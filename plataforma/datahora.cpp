@@ -9,7 +9,7 @@ namespace quib {
 namespace {
 
 // Days from 0001-01-01 (proleptic Gregorian) to 1899-12-30.
-constexpr long kDiasAteEpoca = 693594;
+constexpr long kDiasAteEpoca = 693593;
 
 bool Bissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
 

@@ -19,7 +19,8 @@ if ! listening; then
   # The security database can be changed embedded only while no server holds it.
   echo "create or alter user $QUIB01_FB_USER password '$QUIB01_FB_PASSWORD';" |
     as_firebird isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb >/dev/null
-  as_firebird /usr/sbin/fbguard -daemon -forever
+  # setsid: the server outlives the shell that started it.
+  setsid $sudo runuser -u firebird -- /usr/sbin/fbguard -daemon -forever </dev/null >/dev/null 2>&1
   for _ in $(seq 1 100); do listening && break; sleep 0.1; done
   listening || { echo "Firebird did not start listening on 127.0.0.1:3050" >&2; exit 1; }
 fi

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace quib::teste {
 namespace {
@@ -14,6 +15,15 @@ std::string Ambiente(const char* nome, const char* padrao) {
   const char* v = std::getenv(nome);
   return v && *v ? v : padrao;
 }
+
+// Databases of this run, removed when the test program ends.
+struct ApagarAoSair {
+  std::vector<std::string> arquivos;
+  ~ApagarAoSair() {
+    std::error_code ec;
+    for (const auto& a : arquivos) std::filesystem::remove(a, ec);
+  }
+} apagarAoSair;
 
 std::string Modelo() {
   static std::string caminho;
@@ -24,15 +34,10 @@ std::string Modelo() {
     throw std::runtime_error("Não foi possível criar o banco modelo (" + comando +
                              "); o servidor Firebird está rodando? (scripts/firebird-start.sh)");
   caminho = destino;
+  apagarAoSair.arquivos.push_back(caminho);
   return caminho;
 }
 
-struct ApagarModelo {
-  ~ApagarModelo() {
-    std::error_code ec;
-    std::filesystem::remove(PastaDeBancos() + "/modelo-" + std::to_string(getpid()) + ".fdb", ec);
-  }
-} apagarModelo;
 
 }  // namespace
 
@@ -47,6 +52,7 @@ BancoDeTeste NovoBancoDeTeste(const std::string& nome) {
   std::filesystem::copy_file(modelo, destino, std::filesystem::copy_options::overwrite_existing);
   // The server opens the file as user firebird.
   ::chmod(destino.c_str(), 0666);
+  apagarAoSair.arquivos.push_back(destino);
   return BancoDeTeste{destino};
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// An INI profile file read and written with the Windows profile rules (GetPrivateProfileString /
+// WritePrivateProfileString as Delphi's TIniFile uses them):
+// - "[section]" opens a section; "key=value" holds a value; lines starting with ';' are comments;
+// - section and key names compare without regard to (ASCII) case; the first matching section and,
+//   inside it, the first matching key win;
+// - blanks around the key and the value are ignored; a value in matching quotes loses them;
+// - plain 8-bit text, no conversion.
+// The file is read once, when the object is built: build one for each load or save.
+// Every Write* goes to disk at once, like WritePrivateProfileString. A write changes only the
+// key's own line (or adds one line, or a section and its line): every other byte of the file stays.
+#include <string>
+#include <vector>
+
+#include "plataforma/datahora.h"
+
+namespace quib {
+
+class PerfilIni {
+ public:
+  // A missing file reads as empty (every read gives its default) and is not created by reading.
+  explicit PerfilIni(std::string caminho);
+
+  const std::string& Caminho() const { return caminho_; }
+
+  std::string ReadString(const std::string& secao, const std::string& chave, const std::string& padrao) const;
+  // The whole value as a 32-bit integer (decimal, or hex as "$1F" / "0x1F"); anything else: padrao.
+  int ReadInteger(const std::string& secao, const std::string& chave, int padrao) const;
+  // ReadInteger != 0; a value that is not an integer gives padrao.
+  bool ReadBool(const std::string& secao, const std::string& chave, bool padrao) const;
+  // A time of day as h:m or h:m:s (one or two digits each, optional ".zzz" milliseconds);
+  // anything else, or an impossible time, gives padrao.
+  TDateTime ReadTime(const std::string& secao, const std::string& chave, TDateTime padrao) const;
+
+  // Replaces the key's value in place, or adds "key=value" after the last non-blank line of its
+  // section, or adds the section at the end of the file. New lines use the file's line end (CRLF
+  // for a new file). Throws std::runtime_error naming the file when it cannot be written; the
+  // object then keeps its previous contents.
+  void WriteString(const std::string& secao, const std::string& chave, const std::string& valor);
+  void WriteInteger(const std::string& secao, const std::string& chave, int valor);
+  void WriteBool(const std::string& secao, const std::string& chave, bool valor);  // "1" / "0"
+  void WriteTime(const std::string& secao, const std::string& chave, TDateTime valor);  // hh:mm:ss
+
+ private:
+  struct Posicao;
+  Posicao Localizar(const std::string& secao, const std::string& chave) const;
+  void Gravar(const std::vector<std::string>& linhas) const;
+
+  std::string caminho_;
+  std::vector<std::string> linhas_;  // each with its own line end, so the file is rebuilt byte for byte
+  bool ilegivel_ = false;            // exists but could not be read: never overwrite it
+};
+
+}  // namespace quib

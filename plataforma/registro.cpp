@@ -1,0 +1,407 @@
+#include "plataforma/registro.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace quib {
+namespace {
+
+const char* const kChave = "hkey_current_user\\software\\bramolini\\varmel";
+const char* const kChaveCurta = "hkcu\\software\\bramolini\\varmel";
+
+std::string Minusculas(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool Branco(char c) { return c == ' ' || c == '\t'; }
+
+std::string Aparar(const std::string& s) {
+  size_t i = 0, f = s.size();
+  while (i < f && Branco(s[i])) ++i;
+  while (f > i && Branco(s[f - 1])) --f;
+  return s.substr(i, f - i);
+}
+
+bool ComecaCom(const std::string& s, const std::string& prefixo) {
+  return s.size() >= prefixo.size() && Minusculas(s.substr(0, prefixo.size())) == prefixo;
+}
+
+int ValorHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AcrescentarUtf8(std::string& saida, char32_t cp) {
+  if (cp < 0x80) {
+    saida += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    saida += static_cast<char>(0xC0 | (cp >> 6));
+    saida += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    saida += static_cast<char>(0xE0 | (cp >> 12));
+    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    saida += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    saida += static_cast<char>(0xF0 | (cp >> 18));
+    saida += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    saida += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool Utf8Valido(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int extra;
+    char32_t cp;
+    if (c < 0x80) { ++i; continue; }
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+    else return false;
+    if (i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Windows-1252 as MultiByteToWideChar maps it: the five unassigned bytes keep their code point.
+std::string Cp1252ParaUtf8(const std::string& s) {
+  static const char16_t faixa80[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string saida;
+  saida.reserve(s.size());
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) saida += ch;
+    else if (c < 0xA0) AcrescentarUtf8(saida, faixa80[c - 0x80]);
+    else AcrescentarUtf8(saida, c);
+  }
+  return saida;
+}
+
+// Stops at a NUL code unit when paraNoNulo (the terminator of a string stored as hex bytes).
+std::string Utf16ParaUtf8(const std::string& s, size_t inicio, bool bigEndian, bool paraNoNulo) {
+  std::string saida;
+  auto unidade = [&](size_t i) -> char16_t {
+    auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    return bigEndian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a);
+  };
+  size_t i = inicio;
+  while (i + 1 < s.size()) {
+    char16_t u = unidade(i);
+    i += 2;
+    if (u == 0 && paraNoNulo) return saida;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size()) {
+      char16_t baixa = unidade(i);
+      if (baixa >= 0xDC00 && baixa <= 0xDFFF) {
+        i += 2;
+        AcrescentarUtf8(saida, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (baixa - 0xDC00));
+        continue;
+      }
+    }
+    AcrescentarUtf8(saida, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
+  }
+  if (i < s.size() && !paraNoNulo) AcrescentarUtf8(saida, 0xFFFD);  // odd trailing byte
+  return saida;
+}
+
+// 8-bit text: UTF-8 when it is valid UTF-8, else the installation's ANSI code page.
+std::string TextoOitoBits(const std::string& s) { return Utf8Valido(s) ? s : Cp1252ParaUtf8(s); }
+
+std::string DecodificarArquivo(const std::string& bruto) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(bruto[i]); };
+  if (bruto.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return Utf16ParaUtf8(bruto, 2, false, false);
+  if (bruto.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return Utf16ParaUtf8(bruto, 2, true, false);
+  if (bruto.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+    return TextoOitoBits(bruto.substr(3));
+  return TextoOitoBits(bruto);
+}
+
+struct ValorLido {
+  std::string nome;
+  bool apagar = false;  // "NOME"=-
+  int tipo = 0;         // 0 text, 1 dword, 2 other
+  std::string texto;
+  int inteiro = 0;
+};
+
+class ErroLinha {
+ public:
+  explicit ErroLinha(std::string motivo) : motivo(std::move(motivo)) {}
+  std::string motivo;
+};
+
+// A quoted text from s[i] == '"'; leaves i after the closing quote. Only \\ and \" are escapes,
+// as regedit writes them; any other backslash stays as it is.
+std::string LerEntreAspas(const std::string& s, size_t& i) {
+  std::string saida;
+  ++i;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
+      saida += s[i + 1];
+      i += 2;
+    } else if (c == '"') {
+      ++i;
+      return saida;
+    } else {
+      saida += c;
+      ++i;
+    }
+  }
+  throw ErroLinha("aspas não fechadas");
+}
+
+void SoBrancosAte(const std::string& s, size_t i) {
+  for (; i < s.size(); ++i)
+    if (!Branco(s[i])) throw ErroLinha("texto inesperado depois do valor");
+}
+
+std::vector<unsigned char> LerBytesHex(const std::string& lista) {
+  std::vector<unsigned char> bytes;
+  std::string item;
+  std::stringstream partes(lista);
+  while (std::getline(partes, item, ',')) {
+    item = Aparar(item);
+    if (item.empty() && partes.eof()) break;  // trailing comma
+    if (item.size() != 2 || ValorHex(item[0]) < 0 || ValorHex(item[1]) < 0)
+      throw ErroLinha("byte hexadecimal inválido '" + item + "'");
+    bytes.push_back(static_cast<unsigned char>(ValorHex(item[0]) * 16 + ValorHex(item[1])));
+  }
+  return bytes;
+}
+
+ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
+  ValorLido v;
+  size_t i = 0;
+  while (i < linha.size() && Branco(linha[i])) ++i;
+  if (i < linha.size() && linha[i] == '@') {
+    ++i;
+  } else if (i < linha.size() && linha[i] == '"') {
+    v.nome = LerEntreAspas(linha, i);
+  } else {
+    throw ErroLinha("esperava um nome de valor entre aspas ou @");
+  }
+  while (i < linha.size() && Branco(linha[i])) ++i;
+  if (i >= linha.size() || linha[i] != '=') throw ErroLinha("falta o '=' depois do nome do valor");
+  ++i;
+  while (i < linha.size() && Branco(linha[i])) ++i;
+  std::string dado = linha.substr(i);
+
+  if (!dado.empty() && dado[0] == '"') {
+    size_t j = 0;
+    v.texto = LerEntreAspas(dado, j);
+    SoBrancosAte(dado, j);
+    return v;
+  }
+  if (Aparar(dado) == "-") {
+    v.apagar = true;
+    return v;
+  }
+  if (ComecaCom(dado, "dword:")) {
+    std::string hex = Aparar(dado.substr(6));
+    if (hex.empty() || hex.size() > 8) throw ErroLinha("dword inválido '" + hex + "'");
+    std::uint32_t n = 0;
+    for (char c : hex) {
+      if (ValorHex(c) < 0) throw ErroLinha("dword inválido '" + hex + "'");
+      n = n * 16 + static_cast<std::uint32_t>(ValorHex(c));
+    }
+    v.tipo = 1;
+    v.inteiro = static_cast<std::int32_t>(n);
+    return v;
+  }
+  if (ComecaCom(dado, "hex")) {
+    size_t j = 3;
+    long tipoHex = 3;  // REG_BINARY
+    if (j < dado.size() && dado[j] == '(') {
+      size_t fim = dado.find(')', j);
+      if (fim == std::string::npos || fim == j + 1) throw ErroLinha("tipo hex inválido");
+      tipoHex = 0;
+      for (size_t k = j + 1; k < fim; ++k) {
+        if (ValorHex(dado[k]) < 0) throw ErroLinha("tipo hex inválido");
+        tipoHex = tipoHex * 16 + ValorHex(dado[k]);
+        if (tipoHex > 0xFFFFFFFL) throw ErroLinha("tipo hex inválido");
+      }
+      j = fim + 1;
+    }
+    if (j >= dado.size() || dado[j] != ':') throw ErroLinha("falta o ':' depois de hex");
+    std::vector<unsigned char> bytes = LerBytesHex(dado.substr(j + 1));
+    std::string b(bytes.begin(), bytes.end());
+    v.tipo = 2;
+    if (tipoHex == 1 || tipoHex == 2) {  // REG_SZ, REG_EXPAND_SZ
+      v.tipo = 0;
+      if (unicode) {
+        v.texto = Utf16ParaUtf8(b, 0, false, true);
+      } else {
+        v.texto = TextoOitoBits(b.substr(0, b.find('\0')));
+      }
+    } else if (tipoHex == 4 && bytes.size() == 4) {  // REG_DWORD written as bytes
+      v.tipo = 1;
+      v.inteiro = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                            std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+    }
+    return v;
+  }
+  throw ErroLinha("tipo de valor não reconhecido");
+}
+
+std::string ErroDeLeitura(const std::string& nome, const char* motivo) {
+  return "Erro ao ler o valor '" + nome + "' do registro: " + motivo;
+}
+
+}  // namespace
+
+std::string RegistroVarMEL::CaminhoPadrao() {
+  if (const char* v = std::getenv("VARMEL_REGISTRO"); v && *v) return v;
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return std::string(x) + "/Bramolini/VarMEL.reg";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  return home + "/.config/Bramolini/VarMEL.reg";
+}
+
+bool RegistroVarMEL::AbrirChave(const std::string& caminhoArquivo) {
+  aberta_ = false;
+  valores_.clear();
+
+  std::error_code ec;
+  auto estado = std::filesystem::status(caminhoArquivo, ec);
+  if (estado.type() == std::filesystem::file_type::not_found) return false;
+  std::ifstream arquivo(caminhoArquivo, std::ios::binary);
+  if (ec || std::filesystem::is_directory(estado) || !arquivo)
+    throw ErroRegistro("Não foi possível ler o arquivo de registro '" + caminhoArquivo + "'");
+  std::string bruto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  if (arquivo.bad()) throw ErroRegistro("Não foi possível ler o arquivo de registro '" + caminhoArquivo + "'");
+
+  std::vector<std::string> linhas;
+  {
+    std::string texto = DecodificarArquivo(bruto);
+    std::stringstream fluxo(texto);
+    std::string linha;
+    while (std::getline(fluxo, linha)) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      linhas.push_back(linha);
+    }
+  }
+
+  auto erro = [&](size_t indice, const std::string& motivo) {
+    return ErroRegistro("Arquivo de registro '" + caminhoArquivo + "', linha " + std::to_string(indice + 1) +
+                        ": " + motivo);
+  };
+
+  bool cabecalho = false, unicode = false, naChave = false, achou = false;
+  std::map<std::string, Valor> lidos;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const size_t inicio = i;
+    std::string linha = Aparar(linhas[i]);
+    if (linha.empty() || linha[0] == ';') continue;
+
+    if (!cabecalho) {
+      std::string m = Minusculas(linha);
+      if (m == "windows registry editor version 5.00") unicode = true;
+      else if (m != "regedit4") throw erro(i, "cabeçalho de arquivo de registro não reconhecido");
+      cabecalho = true;
+      continue;
+    }
+
+    // Hex data may continue on the next lines, each ending with a backslash but the last.
+    while (!linha.empty() && linha.back() == '\\' && i + 1 < linhas.size()) {
+      linha.pop_back();
+      linha += Aparar(linhas[++i]);
+    }
+
+    if (linha[0] == '[') {
+      if (linha.back() != ']') throw erro(inicio, "linha de chave sem ']'");
+      std::string caminho = Aparar(linha.substr(1, linha.size() - 2));
+      bool apagar = !caminho.empty() && caminho[0] == '-';
+      if (apagar) caminho = Aparar(caminho.substr(1));
+      while (!caminho.empty() && caminho.back() == '\\') caminho.pop_back();
+      caminho = Minusculas(caminho);
+      naChave = caminho == kChave || caminho == kChaveCurta;
+      if (naChave && apagar) {
+        lidos.clear();
+        achou = false;
+        naChave = false;
+      } else if (naChave) {
+        achou = true;
+      }
+      continue;
+    }
+    // Values of other keys are passed over without a look, so a full export of HKCU still reads.
+    if (!naChave) continue;
+
+    ValorLido v;
+    try {
+      v = LerLinhaDeValor(linha, unicode);
+    } catch (const ErroLinha& e) {
+      throw erro(inicio, e.motivo);
+    }
+    std::string chave = Minusculas(v.nome);
+    if (v.apagar) {
+      lidos.erase(chave);
+      continue;
+    }
+    Valor& destino = lidos[chave];
+    destino.tipo = v.tipo == 0 ? Tipo::Texto : v.tipo == 1 ? Tipo::Inteiro : Tipo::Outro;
+    destino.texto = std::move(v.texto);
+    destino.inteiro = v.inteiro;
+  }
+  if (!achou) return false;
+  valores_ = std::move(lidos);
+  aberta_ = true;
+  return true;
+}
+
+const RegistroVarMEL::Valor* RegistroVarMEL::Procurar(const std::string& nome) const {
+  std::string chave = nome == "@" ? std::string() : Minusculas(nome);
+  auto it = valores_.find(chave);
+  return it == valores_.end() ? nullptr : &it->second;
+}
+
+bool RegistroVarMEL::ValorExiste(const std::string& nome) const { return Procurar(nome) != nullptr; }
+
+std::string RegistroVarMEL::LerTexto(const std::string& nome) const {
+  const Valor* v = Procurar(nome);
+  if (!v) return std::string();
+  if (v->tipo != Tipo::Texto) throw ErroRegistro(ErroDeLeitura(nome, "o valor não é um texto"));
+  return v->texto;
+}
+
+int RegistroVarMEL::LerInteiro(const std::string& nome) const {
+  const Valor* v = Procurar(nome);
+  if (!v) throw ErroRegistro(ErroDeLeitura(nome, "o valor não existe"));
+  if (v->tipo != Tipo::Inteiro) throw ErroRegistro(ErroDeLeitura(nome, "o valor não é um número (dword)"));
+  return v->inteiro;
+}
+
+bool RegistroVarMEL::LerBooleano(const std::string& nome) const { return LerInteiro(nome) != 0; }
+
+}  // namespace quib

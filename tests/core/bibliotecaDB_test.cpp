@@ -1,0 +1,398 @@
+// The SQL toolkit against a real server: literals, builder texts, running statements, arrays,
+// transactions, nulls, accented text and error reports.
+#include "db/bibliotecaDB.h"
+
+#include <gtest/gtest.h>
+
+#include "banco_teste.h"
+#include "janela_gravadora.h"
+
+namespace quib {
+namespace {
+
+using teste::JanelaGravadora;
+
+class ToolkitBanco : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    banco_ = new teste::BancoDeTeste(teste::NovoBancoDeTeste("toolkit"));
+    auto c = banco_->Conectar();
+    auto q = CriarQuery(*c);
+    for (const char* ddl : {
+             "create table T_ITEM (Codigo integer not null primary key, Nome varchar(40), Preco numeric(15,2),"
+             " Peso double precision, Fator float, Quantidade smallint, Cadastro date, Alterado timestamp,"
+             " Obs blob sub_type 1, Foto blob sub_type 0, Total bigint, Hora time)",
+             "create table T_PAI (Codigo integer not null primary key)",
+             "create table T_FILHO (Id integer not null primary key, Pai integer,"
+             " constraint FK_FILHO_PAI foreign key (Pai) references T_PAI (Codigo))"}) {
+      q->SetSQL(ddl);
+      q->ExecSQL();
+    }
+  }
+  static void TearDownTestSuite() { delete banco_; }
+
+  void SetUp() override {
+    janela_ = teste::InstalarJanelaGravadora();
+    con_ = banco_->Conectar();
+    q_ = CriarQuery(*con_);
+    ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_FILHO"));
+    ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_PAI"));
+    ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_ITEM"));
+    janela_->logs.clear();
+    SqlLimparListas();
+  }
+
+  int Contar(const std::string& tabela) {
+    auto q = CriarQuery(*con_);
+    EXPECT_TRUE(AbrirSQL(*q, "select count(*) as N from " + tabela, false));
+    return q->FieldByName("N").AsInteger();
+  }
+
+  static teste::BancoDeTeste* banco_;
+  std::shared_ptr<JanelaGravadora> janela_;
+  std::unique_ptr<Connection> con_;
+  std::unique_ptr<Query> q_;
+};
+teste::BancoDeTeste* ToolkitBanco::banco_ = nullptr;
+
+TEST(ToolkitLiterais, ValoresComoOServidorLe) {
+  struct Caso {
+    double numero;
+    const char* texto;
+  } casos[] = {{1234.5, "1234.5"}, {3, "3"}, {0.1, "0.1"}, {7, "7"}, {-2.25, "-2.25"},
+               {0.000001, "1E-6"}, {1.5e20, "1.5E20"}, {123456789012345.0, "123456789012345"},
+               {0, "0"}, {1.0 / 3.0, "0.333333333333333"}};
+  for (const auto& c : casos) EXPECT_EQ(NumeroSQL(c.numero), c.texto) << c.numero;
+
+  TDateTime d = CodificarData(2024, 5, 31);
+  EXPECT_EQ(DataSQL(d), "31.05.2024");
+  EXPECT_EQ(DataSQLAspas(d), "'31.05.2024'");
+  EXPECT_EQ(DataHoraSQLAspas(d + CodificarHora(14, 25, 30, 900)), "'31.05.2024 14:25:30'");
+  EXPECT_EQ(DataHoraSQL(CodificarData(2024, 1, 2) + CodificarHora(3, 4, 5)), "02.01.2024 03:04:05");
+  EXPECT_EQ(TextoSQLAspas("O'BRIEN"), "'O''BRIEN'");
+  EXPECT_EQ(TextoSQLAspas("''"), "''''''");
+}
+
+TEST(ToolkitConstrutor, ListasEComandos) {
+  SqlLimparListas();
+  SqlAdicionarCampo("A", "1");
+  SqlAdicionarCampo("B", "'x'");
+  EXPECT_EQ(SqlCampos, "A,B");
+  EXPECT_EQ(SqlValores, "1,'x'");
+  EXPECT_EQ(SqlAtribuicoes, "A=1,B='x'");
+
+  SqlLimparListas();
+  SqlAdicionarCampo("Uf_Cod_Ibge", "35");
+  SqlAdicionarCampo("Uf", "'SP'");
+  EXPECT_EQ(TextoSqlUpdateOrInsert("Cad_Uf", "Uf_Cod_Ibge"),
+            " update or insert into Cad_Uf (Uf_Cod_Ibge,Uf) \r\n values (35,'SP' )\r\n Matching (Uf_Cod_Ibge)");
+  EXPECT_EQ(TextoSqlUpdateOrInsert("Cad_Uf", "   "), " update or insert into Cad_Uf (Uf_Cod_Ibge,Uf) \r\n values (35,'SP' )\r\n");
+  EXPECT_EQ(TextoSqlInsert("Cad_Uf"), " INSERT INTO Cad_Uf (Uf_Cod_Ibge,Uf) \r\n VALUES (35,'SP' )");
+
+  SqlAdicionarCondicao("Pedido", "'1'");
+  SqlAdicionarCondicao("Loja", "'02'");
+  EXPECT_EQ(TextoSqlDelete("Paga01"), " DELETE FROM Paga01 \r\n WHERE Pedido='1' and Loja='02'");
+
+  SqlLimparListas();
+  SqlAdicionarParametros({"Codigo", "Nome"});
+  EXPECT_EQ(SqlCampos, "Codigo,Nome");
+  EXPECT_EQ(SqlValores, ":Codigo,:Nome");
+}
+
+TEST_F(ToolkitBanco, ConstrutorExecutaEEsvaziaConformePedido) {
+  SqlAdicionarCampo("Codigo", "1");
+  SqlAdicionarCampo("Nome", TextoSQLAspas("D'Ávila"));
+  ASSERT_TRUE(SqlUpdateOrInsert(*q_, "T_ITEM", "Codigo", false));
+  EXPECT_EQ(SqlCampos, "Codigo,Nome");  // left filled: the next field continues after a comma
+  SqlAdicionarCampo("Quantidade", "2");
+  EXPECT_EQ(SqlCampos, "Codigo,Nome,Quantidade");
+  ASSERT_TRUE(SqlUpdateOrInsert(*q_, "T_ITEM", "Codigo", true));
+  EXPECT_TRUE(SqlCampos.empty());
+
+  ASSERT_TRUE(AbrirSQL(*q_, "select Nome, Quantidade from T_ITEM where Codigo = 1", true));
+  EXPECT_EQ(q_->FieldByName("nome").AsString(), "D'Ávila");
+  EXPECT_EQ(q_->FieldByName("QUANTIDADE").AsInteger(), 2);
+
+  // A failing builder still empties the lists when asked.
+  SqlAdicionarCampo("NaoExiste", "1");
+  EXPECT_FALSE(SqlInsert(*q_, "T_ITEM", true));
+  EXPECT_TRUE(SqlCampos.empty());
+  SqlAdicionarCondicao("Codigo", "1");
+  ASSERT_TRUE(SqlDelete(*q_, "T_ITEM", true));
+  EXPECT_EQ(Contar("T_ITEM"), 0);
+  // An empty condition list leaves " WHERE " and the server refuses it, reported as usual.
+  EXPECT_FALSE(SqlDelete(*q_, "T_ITEM", true));
+  EXPECT_EQ(janela_->memo2, " DELETE FROM T_ITEM \r\n WHERE ");
+}
+
+TEST_F(ToolkitBanco, SelectVazioNaoEhErroESelectComErroEhReportado) {
+  janela_->memo2 = "anterior";
+  EXPECT_FALSE(AbrirSQL(*q_, "select * from T_ITEM", true));
+  EXPECT_EQ(janela_->memo2, "anterior");
+  EXPECT_TRUE(janela_->logs.empty());
+  EXPECT_TRUE(q_->Active());
+
+  UltimoErroSQL = "intacto";
+  const std::string ruim = "select Coluna_Que_Nao_Existe from T_ITEM";
+  EXPECT_FALSE(AbrirSQL(*q_, ruim, true));
+  EXPECT_EQ(janela_->memo2, ruim);
+  ASSERT_FALSE(janela_->logs.empty());
+  EXPECT_NE(janela_->logs.back().find("COLUNA_QUE_NAO_EXISTE"), std::string::npos) << janela_->logs.back();
+  EXPECT_EQ(UltimoErroSQL, "intacto");  // AbrirSQL does not touch it
+
+  EXPECT_FALSE(ExecutarSQL(*q_, "insert into T_NADA values (1)"));
+  EXPECT_NE(UltimoErroSQL.find("T_NADA"), std::string::npos);
+  EXPECT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo) values (1)"));
+  EXPECT_TRUE(UltimoErroSQL.empty());
+}
+
+TEST_F(ToolkitBanco, ViolacaoDeChaveEstrangeiraReconhecidaPelaMensagem) {
+  EXPECT_FALSE(ExecutarSQL(*q_, "insert into T_FILHO (Id, Pai) values (1, 99)"));
+  EXPECT_NE(UltimoErroSQL.find("violation of FOREIGN KEY constraint \"FK_FILHO_PAI\" on table \"T_FILHO\""),
+            std::string::npos)
+      << UltimoErroSQL;
+}
+
+TEST_F(ToolkitBanco, CamposDoRegistroPorTipo) {
+  ASSERT_TRUE(ExecutarSQL(*q_,
+                          "insert into T_ITEM (Codigo, Nome, Preco, Peso, Fator, Quantidade, Cadastro, Alterado, Total)"
+                          " values (5, 'Pão''s', 12.5, 0.25, 1.5, 3, '31.05.2024', '31.05.2024 14:25:30', 7)"));
+  ASSERT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo) values (6)"));
+  ASSERT_TRUE(AbrirSQL(*q_, "select * from T_ITEM order by Codigo", true));
+  EXPECT_EQ(q_->RecordCount(), 2);
+
+  SqlCampoDoRegistro("Codigo", *q_);
+  SqlCampoDoRegistro("Nome", *q_);
+  SqlCampoDoRegistro("Valor", *q_, "Preco");
+  SqlCampoDoRegistro("Peso", *q_);
+  SqlCampoDoRegistro("Fator", *q_);
+  SqlCampoDoRegistro("Cadastro", *q_);
+  SqlCampoDoRegistro("Alterado", *q_);
+  EXPECT_EQ(SqlCampos, "Codigo,Nome,Valor,Peso,Fator,Cadastro,Alterado");
+  EXPECT_EQ(SqlValores, "5,'Pão''s',12.5,0.25,1.5,'31.05.2024','31.05.2024 14:25:30'");
+  EXPECT_TRUE(janela_->informacoes.empty());
+
+  // Unsupported kinds: a message naming the field and an empty value (the silent variant: no message).
+  SqlLimparListas();
+  SqlCampoDoRegistro("Codigo", *q_);
+  SqlCampoDoRegistro("Total", *q_);
+  ASSERT_EQ(janela_->informacoes.size(), 1u);
+  EXPECT_EQ(janela_->informacoes[0], "Erro ao recuperar dados do campo Total");
+  SqlCampoDoRegistroSilencioso("Fator", *q_);
+  SqlCampoDoRegistroSilencioso("Total", *q_);
+  EXPECT_EQ(SqlCampos, "Codigo,Total,Fator,Total");
+  EXPECT_EQ(SqlValores, "5,,,");
+  EXPECT_EQ(janela_->informacoes.size(), 1u);
+
+  // Nulls are null, also for dates; a missing field is the caller's error.
+  q_->Next();
+  SqlLimparListas();
+  SqlCampoDoRegistro("Cadastro", *q_);
+  SqlCampoDoRegistro("Nome", *q_);
+  EXPECT_EQ(SqlValores, "null,null");
+  EXPECT_THROW(SqlCampoDoRegistro("X", *q_), fb::ErroDataset);
+
+  EXPECT_TRUE(CampoExiste(*q_, "codigo"));
+  EXPECT_FALSE(CampoExiste(*q_, "codigos"));
+  q_->First();
+  EXPECT_EQ(CampoComoTexto(*q_, "nome"), "Pão's");
+  EXPECT_EQ(CampoComoInteiro(*q_, "Quantidade"), 3);
+  EXPECT_DOUBLE_EQ(CampoComoMoeda(*q_, "Preco"), 12.5);
+  EXPECT_EQ(CampoComoTexto(*q_, "nada"), "");
+  EXPECT_EQ(CampoComoInteiro(*q_, "nada"), 0);
+}
+
+TEST_F(ToolkitBanco, TextoAcentuadoEBlobsIdaEVolta) {
+  const std::string texto = "Ação ç ã € À ü Ñ";
+  auto q = CriarQuery(*con_);
+  q->SetSQL("insert into T_ITEM (Codigo, Nome, Obs, Foto) values (:Codigo, :Nome, :Obs, :Foto)");
+  q->ParamByName("Codigo").AsInteger(1);
+  q->ParamByName("Nome").AsString(texto);
+  q->ParamByName("Obs").AsString("Observação: " + texto);
+  std::string binario("\x00\x01\xff\xfe", 4);
+  q->ParamByName("Foto").SetBlob(0, binario);
+  ASSERT_TRUE(ExecutarQuery(*q, 0));
+  ASSERT_TRUE(AbrirSQL(*q_, "select Nome, Obs, Foto, octet_length(Nome) as Bytes from T_ITEM", true));
+  EXPECT_EQ(q_->FieldByName("Nome").AsString(), texto);
+  EXPECT_EQ(q_->FieldByName("Obs").AsString(), "Observação: " + texto);
+  EXPECT_EQ(q_->FieldByName("Obs").Kind(), fb::FieldKind::Memo);
+  EXPECT_EQ(q_->FieldByName("Foto").AsString(), binario);
+  // Stored as WIN1252: one byte a character.
+  EXPECT_EQ(q_->FieldByName("Bytes").AsInteger(), 16);
+
+  // A character outside WIN1252 is the server's error, not a crash.
+  q->ParamByName("Codigo").AsInteger(2);
+  q->ParamByName("Nome").AsString("日本");
+  EXPECT_FALSE(ExecutarQuery(*q, 0));
+  EXPECT_NE(UltimoErroSQL.find("transliterate"), std::string::npos) << UltimoErroSQL;
+}
+
+TEST_F(ToolkitBanco, TiposDosCampos) {
+  ASSERT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo, Preco, Peso, Fator, Quantidade, Cadastro, Alterado, Total, Hora)"
+                               " values (1, 1.25, 2, 3, 4, '01.02.2024', '01.02.2024 10:00:00', 5, '10:30:00')"));
+  ASSERT_TRUE(AbrirSQL(*q_, "select * from T_ITEM", true));
+  struct Caso {
+    const char* campo;
+    fb::FieldKind tipo;
+  } casos[] = {{"Codigo", fb::FieldKind::Integer}, {"Nome", fb::FieldKind::String},
+               {"Preco", fb::FieldKind::Currency}, {"Peso", fb::FieldKind::Double},
+               {"Fator", fb::FieldKind::Float},    {"Quantidade", fb::FieldKind::SmallInt},
+               {"Cadastro", fb::FieldKind::Date},  {"Alterado", fb::FieldKind::DateTime},
+               {"Obs", fb::FieldKind::Memo},       {"Foto", fb::FieldKind::Blob},
+               {"Total", fb::FieldKind::LargeInt}, {"Hora", fb::FieldKind::Time}};
+  for (const auto& c : casos) EXPECT_EQ(q_->FieldByName(c.campo).Kind(), c.tipo) << c.campo;
+  EXPECT_EQ(q_->FieldByName("Nome").Size(), 40);
+  EXPECT_EQ(q_->FieldByName("Alterado").AsDateTime(), CodificarData(2024, 2, 1) + CodificarHora(10, 0, 0));
+  EXPECT_EQ(FormatarHora(q_->FieldByName("Hora").AsDateTime()), "10:30:00");
+}
+
+TEST_F(ToolkitBanco, ArrayTudoOuNada) {
+  const int n = 500;  // several batches
+  auto origem = CriarTabelaVirtual();
+  origem->AddField("Codigo", fb::FieldKind::Integer);
+  origem->AddField("Nome", fb::FieldKind::String, 40);
+  origem->AddField("Preco", fb::FieldKind::Currency);
+  origem->AddField("Alterado", fb::FieldKind::DateTime);
+  origem->AddField("Foto", fb::FieldKind::Blob);
+  AbrirTabelaVirtual(*origem, true);
+  for (int i = 1; i <= n; ++i) {
+    origem->Append();
+    origem->FieldByName("Codigo").SetInteger(i);
+    if (i % 7 != 0) origem->FieldByName("Nome").SetString("Produto " + std::to_string(i) + " ç");
+    origem->FieldByName("Preco").SetCurrency(i / 4.0);
+    origem->FieldByName("Alterado").SetDateTime(CodificarData(2024, 3, 12) + CodificarHora(8, 0, 0));
+    if (i == 3) origem->FieldByName("Foto").SetString(std::string("\x01\x02", 2));
+    origem->Post();
+  }
+
+  auto trans = CriarTransacao(*con_);
+  auto q = CriarQuery(*con_, trans.get());
+  SqlLimparListas();
+  SqlAdicionarParametros({"Codigo", "Nome", "Preco", "Alterado", "Foto"});
+  q->SetSQL(TextoSqlUpdateOrInsert("T_ITEM", "Codigo"));
+  q->SetArraySize(n);
+  int linha = 0;
+  for (origem->First(); !origem->Eof(); origem->Next(), ++linha) {
+    ArrayDMLIntegers(*origem, *q, linha, {"Codigo"});
+    ArrayDMLStrings(*origem, *q, linha, {"Nome"});
+    ArrayDMLCurrencys(*origem, *q, linha, {"Preco"});
+    ArrayDMLDateTimes(*origem, *q, linha, {"Alterado"});
+    ArrayDMLBlobs(*origem, *q, linha, {"Foto"});
+  }
+  ASSERT_TRUE(IniciarTransacao(*trans));
+  ASSERT_TRUE(ExecutarQuery(*q, n));
+  trans->CommitRetaining();
+  EXPECT_EQ(Contar("T_ITEM"), n);
+  ASSERT_TRUE(AbrirSQL(*q_, "select * from T_ITEM where Codigo in (3, 7, 500) order by Codigo", true));
+  EXPECT_EQ(q_->FieldByName("Nome").AsString(), "Produto 3 ç");
+  EXPECT_EQ(q_->FieldByName("Foto").AsString(), std::string("\x01\x02", 2));
+  q_->Next();
+  EXPECT_TRUE(q_->FieldByName("Nome").IsNull());
+  q_->Next();
+  EXPECT_DOUBLE_EQ(q_->FieldByName("Preco").AsCurrency(), 125.0);
+
+  // A bad row in the last batch: nothing of this array stays, the transaction stays usable.
+  q->SetArraySize(n);
+  for (int i = 0; i < n; ++i) {
+    q->ParamByName("Codigo").SetInteger(i, 1000 + i);
+    q->ParamByName("Nome").SetString(i, i == n - 1 ? std::string(41, 'x') : "ok");
+  }
+  EXPECT_FALSE(ExecutarQuery(*q, n));
+  EXPECT_EQ(janela_->memo2, q->SQL());  // the statement as written, not the batch
+  trans->CommitRetaining();
+  EXPECT_EQ(Contar("T_ITEM"), n);
+  trans->Commit();
+
+  // Without a transaction the array is its own unit.
+  auto semTransacao = CriarQuery(*con_);
+  semTransacao->SetSQL("insert into T_PAI (Codigo) values (:Codigo)");
+  semTransacao->SetArraySize(300);
+  for (int i = 0; i < 300; ++i) semTransacao->ParamByName("Codigo").SetInteger(i, i % 299);  // last repeats 0
+  EXPECT_FALSE(ExecutarQuery(*semTransacao, 300));
+  EXPECT_EQ(Contar("T_PAI"), 0);
+  semTransacao->ParamByName("Codigo").SetInteger(299, 299);
+  EXPECT_TRUE(ExecutarQuery(*semTransacao, 300));
+  EXPECT_EQ(Contar("T_PAI"), 300);
+}
+
+TEST_F(ToolkitBanco, CommitERollbackRetendo) {
+  auto trans = CriarTransacao(*con_);
+  auto q = CriarQuery(*con_, trans.get());
+  ASSERT_TRUE(IniciarTransacao(*trans));
+  ASSERT_TRUE(ExecutarSQL(*q, "insert into T_ITEM (Codigo) values (1)"));
+  trans->CommitRetaining();
+  EXPECT_TRUE(trans->Active());
+  EXPECT_EQ(Contar("T_ITEM"), 1);  // visible to another transaction
+  ASSERT_TRUE(ExecutarSQL(*q, "insert into T_ITEM (Codigo) values (2)"));
+  trans->RollbackRetaining();
+  EXPECT_TRUE(trans->Active());
+  ASSERT_TRUE(ExecutarSQL(*q, "insert into T_ITEM (Codigo) values (3)"));
+  trans->Commit();
+  EXPECT_FALSE(trans->Active());
+  ASSERT_TRUE(AbrirSQL(*q_, "select list(Codigo) as L from (select Codigo from T_ITEM order by Codigo)", false));
+  EXPECT_EQ(q_->FieldByName("L").AsString(), "1,3");
+
+  // A transaction that goes out of scope undoes its work.
+  {
+    auto t2 = CriarTransacao(*con_);
+    auto q2 = CriarQuery(*con_, t2.get());
+    ASSERT_TRUE(ExecutarSQL(*q2, "insert into T_ITEM (Codigo) values (4)"));
+  }
+  EXPECT_EQ(Contar("T_ITEM"), 2);
+}
+
+TEST_F(ToolkitBanco, HoraDoServidorEConexaoSobDemanda) {
+  con_->Close();
+  DataHoraServidor = 0;
+  ASSERT_TRUE(HoraDoServidor(*con_));  // connects again by itself
+  EXPECT_TRUE(con_->Connected());
+  EXPECT_GT(DataHoraServidor, CodificarData(2020, 1, 1));
+
+  fb::Connection inexistente;
+  teste::BancoDeTeste{teste::PastaDeBancos() + "/nao-existe.fdb"}.Configurar(inexistente);
+  EXPECT_THROW(inexistente.Open(), fb::ErroBanco);
+}
+
+TEST_F(ToolkitBanco, HoraDoServidorFalhaComMensagem) {
+  fb::Connection c;
+  teste::BancoDeTeste{teste::PastaDeBancos() + "/nao-existe.fdb"}.Configurar(c);
+  DataHoraServidor = 42;
+  EXPECT_FALSE(HoraDoServidor(c));
+  EXPECT_EQ(DataHoraServidor, 42);
+  ASSERT_EQ(janela_->informacoes.size(), 1u);
+  EXPECT_EQ(janela_->informacoes[0], "Não foi possível verificar a hora no servidor!");
+}
+
+TEST_F(ToolkitBanco, TabelasVirtuaisCopiamRegistros) {
+  ASSERT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo, Nome, Cadastro) values (2, 'b', '01.01.2024')"));
+  ASSERT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo, Nome) values (1, 'a')"));
+  ASSERT_TRUE(AbrirSQL(*q_, "select Codigo, Nome, Cadastro from T_ITEM order by Codigo desc", true));
+  q_->Next();
+  auto copia = CriarTabelaVirtual(q_.get());
+  EXPECT_EQ(q_->RecNo(), 2);  // the source keeps its row
+  ASSERT_EQ(copia->RecordCount(), 2);
+  EXPECT_EQ(copia->RecNo(), 1);
+  EXPECT_EQ(copia->FieldByName("Cadastro").Kind(), fb::FieldKind::Date);
+  copia->SortBy("Codigo");
+  EXPECT_EQ(copia->FieldByName("Nome").AsString(), "a");
+  EXPECT_TRUE(copia->FieldByName("Cadastro").IsNull());
+  EXPECT_TRUE(copia->Locate("codigo", {int64_t{2}}));
+  EXPECT_EQ(copia->FieldByName("Nome").AsString(), "b");
+  EXPECT_TRUE(copia->Locate("Nome", {std::string("A")}, true));
+  EXPECT_FALSE(copia->Locate("Nome", {std::string("A")}, false));
+
+  // Only the fields both sides share are copied.
+  MemTable parcial;
+  parcial.AddField("NOME", fb::FieldKind::String, 10);
+  parcial.AddField("Extra", fb::FieldKind::Integer);
+  CopiarDataSet(*q_, parcial, true);
+  CopiarDataSet(*q_, parcial, false);
+  EXPECT_EQ(parcial.RecordCount(), 4);
+  EXPECT_EQ(parcial.FieldByName("Nome").AsString(), "b");
+  EXPECT_TRUE(parcial.FieldByName("Extra").IsNull());
+  AbrirTabelaVirtual(parcial, true);
+  EXPECT_TRUE(parcial.IsEmpty());
+}
+
+}  // namespace
+}  // namespace quib
