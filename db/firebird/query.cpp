@@ -184,6 +184,7 @@ void Query::Prepare() {
 
 void Query::Close() {
   rows_.clear();
+  defs_.clear();  // a closed query has no fields
   active_ = false;
   state_ = State::Browse;
   First();

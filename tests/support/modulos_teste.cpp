@@ -1,0 +1,15 @@
+#include "modulos_teste.h"
+
+namespace quib::teste {
+
+ModulosDeTeste InstalarModulosDeTeste(const std::string& nome) {
+  ModulosDeTeste m{NovoBancoDeTeste(nome + "-loja"), NovoBancoDeTeste(nome + "-escritorio")};
+  auto loja = std::make_unique<TDmLoja>(false, false);
+  m.loja.Configurar(loja->FDConnection1);
+  auto escritorio = std::make_unique<TDmEscritorio>(false, false);
+  m.escritorio.Configurar(escritorio->FDConnection1);
+  InstalarModulos(std::move(loja), std::move(escritorio), std::make_unique<TDmMaster>());
+  return m;
+}
+
+}  // namespace quib::teste
