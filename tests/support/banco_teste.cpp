@@ -28,6 +28,11 @@ struct ApagarAoSair {
 std::string Modelo() {
   static std::string caminho;
   if (!caminho.empty()) return caminho;
+  // The test script builds one template for the whole run.
+  if (const char* pronto = std::getenv("QUIB01_MODELO"); pronto && std::filesystem::exists(pronto)) {
+    caminho = pronto;
+    return caminho;
+  }
   std::string destino = PastaDeBancos() + "/modelo-" + std::to_string(getpid()) + ".fdb";
   std::string comando = std::string("bash '") + QUIB01_SOURCE_DIR + "/scripts/criar-banco.sh' '" + destino + "' >/dev/null";
   if (std::system(comando.c_str()) != 0)

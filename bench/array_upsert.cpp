@@ -1,0 +1,189 @@
+// Upserts product-like rows through the toolkit's array execution and, in the same run, through a
+// minimal per-row loop written directly on the Firebird OO API; prints rows per second, their
+// ratio, and round trips per 1,000 rows through the latency proxy.
+//
+//   bench_array_upsert [rows=50000] [one-way delay ms for the proxy=0]
+#include <firebird/Interface.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+#include <thread>
+
+#include "banco_teste.h"
+#include "db/bibliotecaDB.h"
+
+using namespace quib;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+const char* kTabela =
+    "create table BENCH_PROD (CodProd varchar(15) not null primary key, Descricao varchar(60),"
+    " Unidade varchar(3), Preco numeric(15,2), Custo numeric(15,4), Peso double precision,"
+    " Estoque integer, Grupo integer, Data_Cad date, Alterado timestamp, Ncm varchar(10))";
+const char* kUpsert =
+    "update or insert into BENCH_PROD (CodProd,Descricao,Unidade,Preco,Custo,Peso,Estoque,Grupo,Data_Cad,Alterado,Ncm)"
+    " values (:CodProd,:Descricao,:Unidade,:Preco,:Custo,:Peso,:Estoque,:Grupo,:Data_Cad,:Alterado,:Ncm)"
+    " matching (CodProd)";
+
+struct Linha {
+  std::string cod, desc;
+  double preco, custo, peso;
+  int estoque, grupo;
+};
+
+Linha LinhaN(int i, int rodada) {
+  return {"P" + std::to_string(i), "Produto de teste número " + std::to_string(i) + " rodada " + std::to_string(rodada),
+          i * 0.01 + rodada, i * 0.0001, i * 0.5, i % 1000, i % 50};
+}
+
+// Proxy statistics: round trips so far.
+long Voltas(const std::string& arquivo) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the proxy writes once a second
+  std::ifstream in(arquivo);
+  std::string s((std::istreambuf_iterator<char>(in)), {});
+  auto p = s.find("\"turns\":");
+  return p == std::string::npos ? -1 : std::stol(s.substr(p + 8));
+}
+
+double Toolkit(Connection& con, int n) {
+  auto trans = CriarTransacao(con);
+  auto q = CriarQuery(con, trans.get());
+  q->SetSQL(kUpsert);
+  auto inicio = Relogio::now();
+  q->SetArraySize(n);
+  TDateTime hoje = Hoje();
+  for (int i = 0; i < n; ++i) {
+    Linha l = LinhaN(i, 1);
+    q->ParamByName("CodProd").SetString(i, l.cod);
+    q->ParamByName("Descricao").SetString(i, l.desc);
+    q->ParamByName("Unidade").SetString(i, "UN");
+    q->ParamByName("Preco").SetCurrency(i, l.preco);
+    q->ParamByName("Custo").SetCurrency(i, l.custo);
+    q->ParamByName("Peso").SetFloat(i, l.peso);
+    q->ParamByName("Estoque").SetInteger(i, l.estoque);
+    q->ParamByName("Grupo").SetInteger(i, l.grupo);
+    q->ParamByName("Data_Cad").SetDateTime(i, hoje);
+    q->ParamByName("Alterado").SetDateTime(i, hoje + 0.5);
+    q->ParamByName("Ncm").SetString(i, "12345678");
+  }
+  IniciarTransacao(*trans);
+  if (!ExecutarQuery(*q, n)) {
+    std::fprintf(stderr, "array execution failed: %s\n", UltimoErroSQL.c_str());
+    std::exit(1);
+  }
+  trans->Commit();
+  return std::chrono::duration<double>(Relogio::now() - inicio).count();
+}
+
+// The baseline: one prepared statement executed once per row in one transaction.
+double LoopOO(const std::string& alvo, int n) {
+  using namespace Firebird;
+  IMaster* master = fb_get_master_interface();
+  ThrowStatusWrapper st(master->getStatus());
+  IProvider* prov = master->getDispatcher();
+  IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+  dpb->insertString(&st, isc_dpb_user_name, teste::UsuarioDeTeste().c_str());
+  dpb->insertString(&st, isc_dpb_password, teste::SenhaDeTeste().c_str());
+  dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+  IAttachment* att = prov->attachDatabase(&st, alvo.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+  IUtil* util = master->getUtilInterface();
+  auto inicio = Relogio::now();
+  ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+  std::string sql = kUpsert;
+  for (size_t p; (p = sql.find(':')) != std::string::npos;) {
+    size_t f = p + 1;
+    while (f < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[f])) || sql[f] == '_')) ++f;
+    sql.replace(p, f - p, "?");
+  }
+  IStatement* stmt = att->prepare(&st, tra, 0, sql.c_str(), SQL_DIALECT_V6, 0);
+  IMessageMetadata* meta = stmt->getInputMetadata(&st);
+  std::vector<unsigned char> buf(meta->getMessageLength(&st));
+  auto put = [&](unsigned i, const void* v, unsigned len) { std::memcpy(buf.data() + meta->getOffset(&st, i), v, len); };
+  auto putStr = [&](unsigned i, const std::string& s) {
+    uint16_t len = static_cast<uint16_t>(s.size());
+    put(i, &len, 2);
+    std::memcpy(buf.data() + meta->getOffset(&st, i) + 2, s.data(), s.size());
+  };
+  unsigned y, m, d;
+  {
+    Data hoje = DecodificarData(Hoje());
+    y = hoje.ano, m = hoje.mes, d = hoje.dia;
+  }
+  ISC_DATE data = util->encodeDate(y, m, d);
+  ISC_TIMESTAMP ts{data, util->encodeTime(12, 0, 0, 0)};
+  for (unsigned i = 0; i < meta->getCount(&st); ++i) *reinterpret_cast<short*>(buf.data() + meta->getNullOffset(&st, i)) = 0;
+  for (int i = 0; i < n; ++i) {
+    Linha l = LinhaN(i, 2);
+    int64_t preco = static_cast<int64_t>(l.preco * 100 + 0.5), custo = static_cast<int64_t>(l.custo * 10000 + 0.5);
+    putStr(0, l.cod);
+    putStr(1, l.desc);
+    putStr(2, "UN");
+    put(3, &preco, 8);
+    put(4, &custo, 8);
+    put(5, &l.peso, 8);
+    put(6, &l.estoque, 4);
+    put(7, &l.grupo, 4);
+    put(8, &data, 4);
+    put(9, &ts, sizeof ts);
+    putStr(10, "12345678");
+    stmt->execute(&st, tra, meta, buf.data(), nullptr, nullptr);
+  }
+  tra->commit(&st);
+  double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+  meta->release();
+  stmt->free(&st);
+  att->detach(&st);
+  prov->release();
+  dpb->dispose();
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int n = argc > 1 ? std::atoi(argv[1]) : 50000;
+  std::string atraso = argc > 2 ? argv[2] : "0";
+  auto banco = teste::NovoBancoDeTeste("bench-array");
+  {
+    auto con = banco.Conectar();
+    auto q = CriarQuery(*con);
+    if (!ExecutarSQL(*q, kTabela)) return 1;
+  }
+
+  // Both runs go through the latency proxy, which counts the round trips each one waits for.
+  const int porta = 20000 + getpid() % 20000;
+  std::string stats = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + ".json";
+  const char* proxyEnv = std::getenv("QUIB01_LATENCY_PROXY");
+  std::string script = proxyEnv ? proxyEnv : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
+  std::string proxy = "python3 '" + script + "' " +
+                      std::to_string(porta) + " 3050 " + atraso + " --stats '" + stats + "' & echo $! > '" + stats + ".pid'";
+  bool comProxy = std::ifstream(script).good() && std::system(proxy.c_str()) == 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::string servidor = comProxy ? "127.0.0.1/" + std::to_string(porta) : teste::ServidorDeTeste();
+
+  Connection con;
+  banco.Configurar(con);
+  con.Server = servidor;
+  con.Open();
+  long v0 = comProxy ? Voltas(stats) : -1;
+  double tArray = Toolkit(con, n);
+  long v1 = comProxy ? Voltas(stats) : -1;
+  con.Close();
+  double tLoop = LoopOO(servidor + ":" + banco.caminho, n);
+  long v2 = comProxy ? Voltas(stats) : -1;
+
+  std::printf("rows: %d, one-way proxy delay: %s ms\n", n, atraso.c_str());
+  std::printf("toolkit array execution : %9.0f rows/s (%.2f s)\n", n / tArray, tArray);
+  std::printf("per-row loop (OO API)   : %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
+  std::printf("ratio array/loop        : %9.1fx\n", tLoop / tArray);
+  if (comProxy && v0 >= 0) {
+    std::printf("round trips per 1,000 rows: array %.1f, loop %.1f\n", (v1 - v0) * 1000.0 / n, (v2 - v1) * 1000.0 / n);
+  }
+  std::system(("kill $(cat '" + stats + ".pid') 2>/dev/null; rm -f '" + stats + "' '" + stats + ".pid'").c_str());
+  return 0;
+}
