@@ -54,6 +54,21 @@ void Connection::Close() {
   }
 }
 
+void Connection::DescartarSePerdida(long codigoGds) {
+  switch (codigoGds) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_shutdown:
+    case isc_att_shutdown:
+      Close();
+      break;
+    default:
+      break;
+  }
+}
+
 // ---- Transaction ----
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {

@@ -39,6 +39,9 @@ class Connection {
   std::string ConnectionString() const;
 
   Firebird::IAttachment* Attachment() const { return attachment_; }
+  // After an error that means the link to the server is gone, drops the attachment so the next
+  // use connects again.
+  void DescartarSePerdida(long codigoGds);
   // Changes at every connect, so prepared statements of an older attachment are dropped.
   uint64_t Generation() const { return generation_; }
 

@@ -173,6 +173,10 @@ void Query::Unprepare() {
 }
 
 void Query::Prepare() {
+  Vigiar([&] { PrepareInterno(); });
+}
+
+void Query::PrepareInterno() {
   connection_.EnsureConnected();
   if (Prepared()) return;
   Unprepare();
@@ -180,6 +184,20 @@ void Query::Prepare() {
   impl_->unico = Preparar(connection_, unidade.Handle(), parsed_.ComInterrogacoes());
   impl_->geracao = connection_.Generation();
   unidade.Concluir();
+}
+
+template <typename F>
+void Query::Vigiar(F&& f) {
+  try {
+    f();
+  } catch (const ErroBanco& e) {
+    if (connection_.Connected()) {
+      uint64_t antes = connection_.Generation();
+      connection_.DescartarSePerdida(e.CodigoGds());
+      if (connection_.Generation() != antes) Unprepare();
+    }
+    throw;
+  }
 }
 
 void Query::Close() {
@@ -205,8 +223,12 @@ void PreencherEntrada(ThrowStatusWrapper* st, const Preparado& p, std::vector<un
 }  // namespace
 
 void Query::Open() {
+  Vigiar([&] { OpenInterno(); });
+}
+
+void Query::OpenInterno() {
   Close();
-  Prepare();
+  PrepareInterno();
   Preparado& p = *impl_->unico;
   Unidade unidade(connection_, transaction_, false, true);
   IAttachment* att = connection_.Attachment();
@@ -242,8 +264,12 @@ void Query::Open() {
 }
 
 void Query::Execute(int n, int offset) {
+  Vigiar([&] { ExecuteInterno(n, offset); });
+}
+
+void Query::ExecuteInterno(int n, int offset) {
   Close();
-  Prepare();
+  PrepareInterno();
   int ultimo = n == 0 ? offset : offset + n - 1;
   for (auto& par : params_)
     if (par.Size() <= ultimo) throw ErroDataset("Parâmetro '" + par.Name() + "' sem a linha " + std::to_string(ultimo));

@@ -85,6 +85,11 @@ class Query : public Dataset {
   struct Impl;
 
  private:
+  template <typename F>
+  void Vigiar(F&& f);
+  void PrepareInterno();
+  void OpenInterno();
+  void ExecuteInterno(int n, int offset);
   Connection& connection_;
   Transaction* transaction_;
   std::string sql_;

@@ -353,6 +353,17 @@ TEST_F(ToolkitBanco, HoraDoServidorEConexaoSobDemanda) {
   EXPECT_THROW(inexistente.Open(), fb::ErroBanco);
 }
 
+TEST_F(ToolkitBanco, ConexaoDerrubadaVoltaNoUsoSeguinte) {
+  ASSERT_TRUE(AbrirSQL(*q_, "select current_connection as Id from rdb$database", false));
+  std::string id = q_->FieldByName("Id").AsString();
+  auto outra = banco_->Conectar();
+  auto q2 = CriarQuery(*outra);
+  ASSERT_TRUE(ExecutarSQL(*q2, "delete from mon$attachments where mon$attachment_id = " + id));
+  EXPECT_FALSE(AbrirSQL(*q_, "select 1 as Um from rdb$database", false));
+  ASSERT_TRUE(AbrirSQL(*q_, "select current_connection as Id from rdb$database", false));
+  EXPECT_NE(q_->FieldByName("Id").AsString(), id);
+}
+
 TEST_F(ToolkitBanco, HoraDoServidorFalhaComMensagem) {
   fb::Connection c;
   teste::BancoDeTeste{teste::PastaDeBancos() + "/nao-existe.fdb"}.Configurar(c);
