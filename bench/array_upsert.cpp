@@ -54,6 +54,7 @@ double Toolkit(Connection& con, int n) {
   auto trans = CriarTransacao(con);
   auto q = CriarQuery(con, trans.get());
   q->SetSQL(kUpsert);
+  if (const char* lote = std::getenv("QUIB01_BENCH_LOTE")) q->SetMaxBatchRows(std::atoi(lote));
   auto inicio = Relogio::now();
   q->SetArraySize(n);
   TDateTime hoje = Hoje();
@@ -72,11 +73,16 @@ double Toolkit(Connection& con, int n) {
     q->ParamByName("Ncm").SetString(i, "12345678");
   }
   IniciarTransacao(*trans);
+  auto preenchido = Relogio::now();
   if (!ExecutarQuery(*q, n)) {
     std::fprintf(stderr, "array execution failed: %s\n", UltimoErroSQL.c_str());
     std::exit(1);
   }
   trans->Commit();
+  if (std::getenv("QUIB01_BENCH_DETALHE"))
+    std::printf("  (filling the arrays %.2f s, executing %.2f s)\n",
+                std::chrono::duration<double>(preenchido - inicio).count(),
+                std::chrono::duration<double>(Relogio::now() - preenchido).count());
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
@@ -145,7 +151,20 @@ double LoopOO(const std::string& alvo, int n) {
 
 }  // namespace
 
+int Executar(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  try {
+    return Executar(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+    std::system("pkill -f latency-proxy.py");
+    return 1;
+  }
+}
+
+int Executar(int argc, char** argv) {
   int n = argc > 1 ? std::atoi(argv[1]) : 50000;
   std::string atraso = argc > 2 ? argv[2] : "0";
   auto banco = teste::NovoBancoDeTeste("bench-array");
@@ -155,35 +174,51 @@ int main(int argc, char** argv) {
     if (!ExecutarSQL(*q, kTabela)) return 1;
   }
 
-  // Both runs go through the latency proxy, which counts the round trips each one waits for.
-  const int porta = 20000 + getpid() % 20000;
-  std::string stats = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + ".json";
-  const char* proxyEnv = std::getenv("QUIB01_LATENCY_PROXY");
-  std::string script = proxyEnv ? proxyEnv : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
-  std::string proxy = "python3 '" + script + "' " +
-                      std::to_string(porta) + " 3050 " + atraso + " --stats '" + stats + "' & echo $! > '" + stats + ".pid'";
-  bool comProxy = std::ifstream(script).good() && std::system(proxy.c_str()) == 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  std::string servidor = comProxy ? "127.0.0.1/" + std::to_string(porta) : teste::ServidorDeTeste();
-
+  // Speed: both ways straight to the server over TCP.
   Connection con;
   banco.Configurar(con);
-  con.Server = servidor;
   con.Open();
-  long v0 = comProxy ? Voltas(stats) : -1;
   double tArray = Toolkit(con, n);
-  long v1 = comProxy ? Voltas(stats) : -1;
   con.Close();
-  double tLoop = LoopOO(servidor + ":" + banco.caminho, n);
-  long v2 = comProxy ? Voltas(stats) : -1;
-
-  std::printf("rows: %d, one-way proxy delay: %s ms\n", n, atraso.c_str());
+  double tLoop = LoopOO(teste::ServidorDeTeste() + ":" + banco.caminho, n);
+  std::printf("rows: %d over TCP to 127.0.0.1\n", n);
   std::printf("toolkit array execution : %9.0f rows/s (%.2f s)\n", n / tArray, tArray);
   std::printf("per-row loop (OO API)   : %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
   std::printf("ratio array/loop        : %9.1fx\n", tLoop / tArray);
-  if (comProxy && v0 >= 0) {
-    std::printf("round trips per 1,000 rows: array %.1f, loop %.1f\n", (v1 - v0) * 1000.0 / n, (v2 - v1) * 1000.0 / n);
+
+  // Round trips: a smaller run of both through the latency proxy, which counts them.
+  const int porta = 20000 + getpid() % 20000;
+  const int m = std::min(n, 5000);
+  std::string stats = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + ".json";
+  const char* proxyEnv = std::getenv("QUIB01_LATENCY_PROXY");
+  std::string script = proxyEnv ? proxyEnv : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
+  std::string proxy = "python3 '" + script + "' " + std::to_string(porta) + " 3050 " + atraso + " --stats '" + stats +
+                      "' & echo $! > '" + stats + ".pid'";
+  if (!std::ifstream(script).good() || std::system(proxy.c_str()) != 0) {
+    std::printf("latency proxy not found (QUIB01_LATENCY_PROXY): round trips not measured\n");
+    return 0;
   }
+  std::fflush(stdout);
+  std::string servidor = "127.0.0.1/" + std::to_string(porta);
+  con.Server = servidor;
+  for (int tentativa = 0;; ++tentativa) {  // until the proxy listens
+    try {
+      con.Open();
+      break;
+    } catch (const fb::ErroBanco&) {
+      if (tentativa == 50) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  long v0 = Voltas(stats);
+  double pArray = Toolkit(con, m);
+  long v1 = Voltas(stats);
+  con.Close();
+  double pLoop = LoopOO(servidor + ":" + banco.caminho, m);
+  long v2 = Voltas(stats);
+  std::printf("through the proxy (%d rows, one-way delay %s ms): array %.2f s, loop %.2f s\n", m, atraso.c_str(),
+              pArray, pLoop);
+  std::printf("round trips per 1,000 rows: array %.1f, loop %.1f\n", (v1 - v0) * 1000.0 / m, (v2 - v1) * 1000.0 / m);
   std::system(("kill $(cat '" + stats + ".pid') 2>/dev/null; rm -f '" + stats + "' '" + stats + ".pid'").c_str());
   return 0;
 }
