@@ -1,7 +1,6 @@
 #include "db/bibliotecaDB.h"
 
 #include "db/utilitarios.h"
-#include "plataforma/abortar.h"
 #include "plataforma/janela.h"
 
 namespace quib {
@@ -105,9 +104,7 @@ bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos) {
       query.First();
     }
     return !query.IsEmpty();
-  } catch (const Abortar&) {
-    throw;
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // the silent cancellation of a connect included
     ReportarErro(sql, e.what());
     return false;
   }
@@ -120,9 +117,7 @@ bool ExecutarQuery(Query& query, int linhas) {
     query.Close();
     query.Execute(linhas, 0);
     return true;
-  } catch (const Abortar&) {
-    throw;
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // the silent cancellation of a connect included
     UltimoErroSQL = e.what();
     ReportarErro(query.SQL(), UltimoErroSQL);
     return false;

@@ -18,4 +18,34 @@ int TDmMaster::GeneratorValue(const std::string& NameGen, int incremento, Query&
   return valor;
 }
 
+bool TDmMaster::LojaParam01() {
+  Connection& loja = DmLoja().FDConnection1;
+  if (!loja.Connected()) {  // a connection check: the setup runs and a bad installation shows
+    loja.Open();
+    loja.Close();
+  }
+  auto query = CriarQuery(loja);
+  MemTable& param01 = DmLoja().CdsParam01;
+  AbrirTabelaVirtual(param01, true);
+  AbrirSQL(*query, "select * from Param01", false);
+  // A failed statement was already reported; copying nothing would pass for an empty table.
+  if (!query->Active()) return false;
+  if (param01.FieldCount() == 0)
+    for (const auto& def : query->Defs()) param01.AddField(def.name, def.kind, def.size);
+  CopiarDataSet(*query, param01, false);
+  return true;
+}
+
+bool TDmMaster::cdsClie01LojaToEscritorio_Locate(TDestinoAtualizacao pDestAtz, const std::string& pCodCliePesq,
+                                                  std::string& pCodiClieRetorno) {
+  pCodiClieRetorno.clear();
+  const bool daLoja = pDestAtz == daLojaParaEcritorio;
+  const char* busca = daLoja ? "CodClieLoja" : "CodClieEscritorio";
+  const char* retorno = daLoja ? "CodClieEscritorio" : "CodClieLoja";
+  MemTable& mapa = *cdsClie01LojaToEscritorio;
+  if (!mapa.Locate(busca, {fb::Cell(pCodCliePesq)})) return false;
+  pCodiClieRetorno = mapa.FieldByName(retorno).AsString();
+  return true;
+}
+
 }  // namespace quib

@@ -66,6 +66,16 @@ std::string ZerosAEsquerda(const std::string& texto, int largura);
 std::string InteiroComZeros(long long n, int largura);
 std::string CompletarEsquerda(const std::string& texto, int largura);
 std::string DecodificarSenha(const std::string& texto, unsigned short chave);
+// Blanks before, an optional sign and digits, within 32 bits; false when the text is not that.
+bool TextoEhInteiro(const std::string& texto, int& valor);
+// A text's length as the original counted it (UTF-16 code units of the UTF-8 text).
+int CaracteresDoTexto(const std::string& texto);
+// The workstation's number format: the decimal separator ("," or "."), the other one groups.
+// Defaults to the environment's locale; the start-up or a test may fix it.
+char SeparadorDecimal();
+void DefinirSeparadorDecimal(char separador);  // 0: back to the environment's locale
+// A value text as a decimal number in the workstation's format; 0 when it does not convert.
+double TextoParaDecimal(const std::string& texto);
 
 // The process-wide modules: created by the start-up, or installed by tests.
 TDmLoja& DmLoja();

@@ -1,0 +1,129 @@
+#pragma once
+// An installation key for one test: a small .reg file in a temporary folder, with
+// VARMEL_REGISTRO pointing at it until the object goes away. Also a scoped environment variable.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quib::teste {
+
+class VariavelDeAmbiente {
+ public:
+  explicit VariavelDeAmbiente(const char* nome) : nome_(nome) {
+    if (const char* v = std::getenv(nome)) antes_ = v;
+  }
+  VariavelDeAmbiente(const char* nome, const std::string& valor) : VariavelDeAmbiente(nome) {
+    setenv(nome_, valor.c_str(), 1);
+  }
+  ~VariavelDeAmbiente() {
+    if (antes_) setenv(nome_, antes_->c_str(), 1);
+    else unsetenv(nome_);
+  }
+  VariavelDeAmbiente(const VariavelDeAmbiente&) = delete;
+  VariavelDeAmbiente& operator=(const VariavelDeAmbiente&) = delete;
+
+ private:
+  const char* nome_;
+  std::optional<std::string> antes_;
+};
+
+// A registry value: a text ("NAME"="text") or a dword.
+struct ValorReg {
+  std::string nome;
+  std::variant<std::string, int> valor;
+};
+using ValoresReg = std::vector<ValorReg>;
+
+class PastaTemporaria {
+ public:
+  explicit PastaTemporaria(const std::string& prefixo) {
+    std::string modelo = testing::TempDir() + prefixo + "_XXXXXX";
+    std::vector<char> nome(modelo.begin(), modelo.end());
+    nome.push_back('\0');
+    if (!mkdtemp(nome.data())) throw std::runtime_error("mkdtemp falhou");
+    caminho = nome.data();
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    std::filesystem::remove_all(caminho, ec);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+  std::filesystem::path caminho;
+};
+
+class RegistroDeTeste {
+ public:
+  RegistroDeTeste() : pasta_("registro"), arquivo_((pasta_.caminho / "VarMEL.reg").string()),
+                      ambiente_("VARMEL_REGISTRO", arquivo_) {}
+
+  // Writes the installation key with these values (replacing the file).
+  void Escrever(const ValoresReg& valores) {
+    std::ofstream f(arquivo_, std::ios::binary | std::ios::trunc);
+    f << "Windows Registry Editor Version 5.00\r\n\r\n"
+      << "[HKEY_CURRENT_USER\\Software\\Bramolini\\VarMEL]\r\n";
+    for (const auto& v : valores) {
+      f << '"' << v.nome << "\"=";
+      if (const auto* t = std::get_if<std::string>(&v.valor)) {
+        f << '"';
+        for (char c : *t) {
+          if (c == '\\' || c == '"') f << '\\';
+          f << c;
+        }
+        f << '"';
+      } else {
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(std::get<int>(v.valor)));
+        f << "dword:" << hex;
+      }
+      f << "\r\n";
+    }
+  }
+  // No file at all: a key that cannot be opened.
+  void Remover() { std::filesystem::remove(arquivo_); }
+  const std::string& Arquivo() const { return arquivo_; }
+
+ private:
+  PastaTemporaria pasta_;
+  std::string arquivo_;
+  VariavelDeAmbiente ambiente_;
+};
+
+// CNH as the installation tool stores it: the inverse of the descrambling for an ASCII password
+// and the key of its length plus the offset. Throws when a stored character would be a control
+// character (it could not stand in a .reg line); pick another password then.
+inline std::string CodificarSenha(const std::string& senha, unsigned deslocamento = 0) {
+  static const char16_t kAlto[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  const unsigned chave = (senha.size() + deslocamento) % 65536;
+  std::string r;
+  for (size_t i = 0; i < senha.size(); ++i) {
+    unsigned c = (255u - static_cast<unsigned char>(senha[i]) + chave - i) % 256u;
+    if (c < 0x20) throw std::runtime_error("senha de teste gera um caractere de controle");
+    char16_t u = c >= 0x80 && c <= 0x9F ? kAlto[c - 0x80] : static_cast<char16_t>(c);
+    if (u < 0x80) {
+      r += static_cast<char>(u);
+    } else if (u < 0x800) {
+      r += static_cast<char>(0xC0 | (u >> 6));
+      r += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      r += static_cast<char>(0xE0 | (u >> 12));
+      r += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      r += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return r;
+}
+
+}  // namespace quib::teste
