@@ -1,0 +1,109 @@
+#include "db/configuracao_arquivo.h"
+
+#include <filesystem>
+
+#include "db/utilitarios.h"
+#include "plataforma/janela.h"
+#include "plataforma/pasta_dados.h"
+#include "plataforma/perfil_ini.h"
+
+namespace quib {
+
+const std::array<ChaveBooleana, 4>& ChavesBooleanas() {
+  static const std::array<ChaveBooleana, 4> chaves{{
+      {"Receber", "Ativado", "Receber", true, &TConfiguracao::ReceberAtivado,
+       &Controles::cbConfigReceberAtivado},
+      {"Receber", "CargaDiaIniPrg", "Efetuar \"Carga do inicio do dia\" ao abrir programa", false,
+       &TConfiguracao::ReceberCargaDiaIniPrg, &Controles::cbConfigReceberCargaDiaIniPrg},
+      {"Enviar", "Ativado", "Enviar", true, &TConfiguracao::EnviarAtivado, &Controles::cbConfigEnviarAtivado},
+      {"Enviar", "MovIniPrg", "Efetuar \"Movimentações\" ao abrir programa", true,
+       &TConfiguracao::EnviarMovIniPrg, &Controles::cbConfigEnviarMovIniPrg},
+  }};
+  return chaves;
+}
+
+const std::array<ChaveIntervalo, 9>& ChavesIntervalo() {
+  static const std::array<ChaveIntervalo, 9> chaves{{
+      {"Pedi01_TpG", "Fundo de caixa", &TConfiguracao::Pedi01_TpG, &Controles::edtConfigEnviarPedi01_TpG,
+       &Controles::cbSicronizarPedi01_TpG},
+      {"Pedi01_Tp1", "Vendas", &TConfiguracao::Pedi01_Tp1, &Controles::edtConfigEnviarPedi01_Tp1,
+       &Controles::cbSicronizarPedi01_Tp1},
+      {"Pedi01_Tp5", "Devolução de clientes", &TConfiguracao::Pedi01_Tp5, &Controles::edtConfigEnviarPedi01_Tp5,
+       &Controles::cbSicronizarPedi01_Tp5},
+      {"Pedi01_Tp3", "Transferências", &TConfiguracao::Pedi01_Tp3, &Controles::edtConfigEnviarPedi01_Tp3,
+       &Controles::cbSicronizarPedi01_Tp3},
+      {"Paga01DespLoja", "Despesas da loja", &TConfiguracao::Paga01DespLoja,
+       &Controles::edtConfigEnviarPaga01DespLoja, &Controles::cbSicronizarPaga01DespLoja},
+      {"Paga01Deposito", "Depósito", &TConfiguracao::Paga01Deposito, &Controles::edtConfigEnviarPaga01Deposito,
+       &Controles::cbSicronizarPaga01Deposito},
+      {"Vales", "Vales", &TConfiguracao::Vales, &Controles::edtConfigEnviarVales, &Controles::cbSicronizarVales},
+      {"Cheq01", "Fechamento Caixa por Valores", &TConfiguracao::Cheq01, &Controles::edtConfigEnviarCheq01,
+       &Controles::cbSicronizarCheq01},
+      {"Clie01Circula", "Circulação de clientes", &TConfiguracao::Clie01Circula,
+       &Controles::edtConfigEnviarClie01Circula, &Controles::cbSicronizarClie01Circula},
+  }};
+  return chaves;
+}
+
+TDateTime IntervaloPadrao() { return CodificarHora(1, 0, 0); }
+
+TConfiguracao& Configuracao() {
+  static TConfiguracao config;
+  return config;
+}
+
+std::string CaminhoConfiguracao() { return ArquivoNaPastaDados("Quib01.cfg"); }
+
+void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
+  std::error_code ec;
+  if (!std::filesystem::exists(caminho, ec)) {
+    for (const auto& b : ChavesBooleanas()) config.*b.valor = b.padrao;
+    for (const auto& i : ChavesIntervalo()) config.*i.valor = IntervaloPadrao();
+    return;
+  }
+  PerfilIni ini(caminho);
+  for (const auto& b : ChavesBooleanas()) config.*b.valor = ini.ReadBool(b.secao, b.chave, config.*b.valor);
+  for (const auto& i : ChavesIntervalo()) config.*i.valor = ini.ReadTime("Enviar", i.chave, config.*i.valor);
+  // Customer circulation is never sent every second; the other kinds keep a zero interval.
+  if (FormatarHora(config.Clie01Circula) == "00:00:00") config.Clie01Circula = IntervaloPadrao();
+}
+
+void GravarArquivoConfiguracao(const TConfiguracao& config, const std::string& caminho) {
+  PerfilIni ini(caminho);
+  for (const auto& b : ChavesBooleanas()) ini.WriteBool(b.secao, b.chave, config.*b.valor);
+  for (const auto& i : ChavesIntervalo()) ini.WriteTime("Enviar", i.chave, config.*i.valor);
+}
+
+void HabilitarConfigEnviar(Controles& tela) {
+  const bool ativado = tela.cbConfigEnviarAtivado.checked;
+  tela.cbConfigEnviarMovIniPrg.enabled = ativado;
+  // A kind whose selection box is disabled in the window layout never has its interval edited.
+  for (const auto& i : ChavesIntervalo()) (tela.*i.campo).enabled = ativado && (tela.*i.caixaSincronizar).enabled;
+}
+
+void MostrarConfiguracao(const TConfiguracao& config, Controles& tela) {
+  for (const auto& b : ChavesBooleanas()) (tela.*b.caixa).checked = config.*b.valor;
+  for (const auto& i : ChavesIntervalo()) (tela.*i.campo).valor = config.*i.valor;
+  HabilitarConfigEnviar(tela);
+}
+
+void LerConfiguracaoTela(const Controles& tela, TConfiguracao& config) {
+  for (const auto& b : ChavesBooleanas()) config.*b.valor = (tela.*b.caixa).checked;
+  for (const auto& i : ChavesIntervalo()) config.*i.valor = SomenteHora((tela.*i.campo).valor);
+}
+
+void LerConfiguracao(TConfiguracao& config, Controles& tela, const std::string& caminho) {
+  LerArquivoConfiguracao(config, caminho);
+  MostrarConfiguracao(config, tela);
+}
+
+void GravarConfiguracao(const Controles& tela, TConfiguracao& config, const std::string& caminho) {
+  LerConfiguracaoTela(tela, config);
+  GravarArquivoConfiguracao(config, caminho);
+}
+
+void LerConfiguracao() { LerConfiguracao(Configuracao(), JanelaAtual().controles, CaminhoConfiguracao()); }
+
+void GravarConfiguracao() { GravarConfiguracao(JanelaAtual().controles, Configuracao(), CaminhoConfiguracao()); }
+
+}  // namespace quib

@@ -1,0 +1,230 @@
+#include "db/configuracao_arquivo.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "plataforma/pasta_dados.h"
+
+namespace quib {
+namespace {
+
+const TDateTime kUmaHora = CodificarHora(1, 0, 0);
+
+class ConfiguracaoArquivoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = testing::TempDir() + "config_XXXXXX";
+    std::vector<char> nome(modelo.begin(), modelo.end());
+    nome.push_back('\0');
+    ASSERT_NE(mkdtemp(nome.data()), nullptr);
+    pasta_ = nome.data();
+    caminho_ = pasta_ + "/Quib01.cfg";
+  }
+  void TearDown() override { std::filesystem::remove_all(pasta_); }
+
+  void Escrever(const std::string& bytes) { std::ofstream(caminho_, std::ios::binary) << bytes; }
+  std::string Ler() const {
+    std::ifstream f(caminho_, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  // Every switch false, every interval zero: the memory before the file is read.
+  static TConfiguracao Inicial() { return TConfiguracao{}; }
+
+  std::string pasta_, caminho_;
+  TConfiguracao config_ = Inicial();
+  Controles tela_;
+};
+
+TEST_F(ConfiguracaoArquivoTest, WithoutTheFileTheDefaultsAreUsedAndNothingIsWritten) {
+  LerConfiguracao(config_, tela_, caminho_);
+
+  EXPECT_TRUE(config_.ReceberAtivado);
+  EXPECT_FALSE(config_.ReceberCargaDiaIniPrg);
+  EXPECT_TRUE(config_.EnviarAtivado);
+  EXPECT_TRUE(config_.EnviarMovIniPrg);
+  for (const auto& i : ChavesIntervalo()) {
+    EXPECT_EQ(FormatarHora(config_.*i.valor), "01:00:00") << i.chave;
+    EXPECT_EQ(FormatarHora((tela_.*i.campo).valor), "01:00:00") << i.chave;
+  }
+  // The page shows the memory.
+  EXPECT_TRUE(tela_.cbConfigReceberAtivado.checked);
+  EXPECT_FALSE(tela_.cbConfigReceberCargaDiaIniPrg.checked);
+  EXPECT_TRUE(tela_.cbConfigEnviarAtivado.checked);
+  EXPECT_TRUE(tela_.cbConfigEnviarMovIniPrg.checked);
+  EXPECT_TRUE(tela_.cbConfigEnviarMovIniPrg.enabled);
+  EXPECT_TRUE(std::filesystem::is_empty(pasta_));
+}
+
+TEST_F(ConfiguracaoArquivoTest, AFileWithOnlyReceberLeavesSendingOffAndZeroIntervals) {
+  const std::string arquivo = "[Receber]\r\nAtivado=1\r\nCargaDiaIniPrg=1\r\n";
+  Escrever(arquivo);
+  LerConfiguracao(config_, tela_, caminho_);
+
+  EXPECT_TRUE(config_.ReceberAtivado);
+  EXPECT_TRUE(config_.ReceberCargaDiaIniPrg);
+  EXPECT_FALSE(config_.EnviarAtivado);
+  EXPECT_FALSE(config_.EnviarMovIniPrg);
+  for (const auto& i : ChavesIntervalo()) {
+    std::string esperado = std::string(i.chave) == "Clie01Circula" ? "01:00:00" : "00:00:00";
+    EXPECT_EQ(FormatarHora(config_.*i.valor), esperado) << i.chave;
+    EXPECT_FALSE((tela_.*i.campo).enabled) << i.chave;
+  }
+  EXPECT_FALSE(tela_.cbConfigEnviarAtivado.checked);
+  EXPECT_FALSE(tela_.cbConfigEnviarMovIniPrg.enabled);
+  EXPECT_EQ(Ler(), arquivo);
+}
+
+TEST_F(ConfiguracaoArquivoTest, ReadValuesFollowTheProfileRulesAndTheCirculationRule) {
+  struct Caso {
+    const char* linha;          // in [Enviar]; "" for no line at all
+    TDateTime memoria;          // the value in memory before the read
+    const char* circulacao;     // Clie01Circula after the read
+  } casos[] = {
+      {"Clie01Circula=00:00:00", 0, "01:00:00"},
+      {"Clie01Circula=", 0, "01:00:00"},
+      {"Clie01Circula=meia hora", 0, "01:00:00"},
+      {"Clie01Circula=00:00:00.400", 0, "01:00:00"},  // shows as 00:00:00
+      {"", 0, "01:00:00"},
+      {"", CodificarHora(0, 30, 0), "00:30:00"},        // a missing key keeps the memory
+      {"Clie01Circula=00:00:01", 0, "00:00:01"},
+      {"clie01circula = 0:5 ", 0, "00:05:00"},
+      {"Clie01Circula=25:00:00", CodificarHora(0, 2, 0), "00:02:00"},
+  };
+  for (const auto& c : casos) {
+    Escrever(std::string("[Enviar]\nPedi01_TpG=00:00:00\nAtivado=7\nMovIniPrg=sim\n") + c.linha + "\n");
+    TConfiguracao config = Inicial();
+    config.Clie01Circula = c.memoria;
+    config.EnviarMovIniPrg = true;
+    LerArquivoConfiguracao(config, caminho_);
+    EXPECT_EQ(FormatarHora(config.Clie01Circula), c.circulacao) << c.linha;
+    EXPECT_EQ(FormatarHora(config.Pedi01_TpG), "00:00:00") << "only the circulation is raised";
+    EXPECT_TRUE(config.EnviarAtivado) << "any non-zero integer is true";
+    EXPECT_TRUE(config.EnviarMovIniPrg) << "a non-integer keeps the value in memory";
+  }
+}
+
+TEST_F(ConfiguracaoArquivoTest, AFirstSaveWritesTheThirteenKeysInOrder) {
+  LerConfiguracao(config_, tela_, caminho_);
+  GravarConfiguracao(tela_, config_, caminho_);
+  EXPECT_EQ(Ler(),
+            "[Receber]\r\nAtivado=1\r\nCargaDiaIniPrg=0\r\n"
+            "[Enviar]\r\nAtivado=1\r\nMovIniPrg=1\r\n"
+            "Pedi01_TpG=01:00:00\r\nPedi01_Tp1=01:00:00\r\nPedi01_Tp5=01:00:00\r\nPedi01_Tp3=01:00:00\r\n"
+            "Paga01DespLoja=01:00:00\r\nPaga01Deposito=01:00:00\r\nVales=01:00:00\r\nCheq01=01:00:00\r\n"
+            "Clie01Circula=01:00:00\r\n");
+}
+
+TEST_F(ConfiguracaoArquivoTest, SaveWritesEveryKeyAndKeepsTheFilesOtherLines) {
+  Escrever(
+      "; agenda da loja\n"
+      "[Receber]\n"
+      "Ativado=0\n"
+      "\n"
+      "[Outra]\n"
+      "Chave=valor\n"
+      "[enviar]\n"
+      "VALES = 00:10:00 \n"
+      "Extra=42\n"
+      "\n"
+      "[Enviar]\n"
+      "Cheq01=00:00:09\n");
+  LerConfiguracao(config_, tela_, caminho_);
+  // The operator changes one value only.
+  tela_.cbConfigReceberAtivado.checked = true;
+  tela_.edtConfigEnviarPedi01_Tp1.valor = 45000 + CodificarHora(0, 20, 0);  // the date part is dropped
+  GravarConfiguracao(tela_, config_, caminho_);
+
+  EXPECT_EQ(FormatarHora(config_.Pedi01_Tp1), "00:20:00");
+  EXPECT_LT(config_.Pedi01_Tp1, 1.0);
+  EXPECT_EQ(Ler(),
+            "; agenda da loja\n"
+            "[Receber]\n"
+            "Ativado=1\n"
+            "CargaDiaIniPrg=0\n"
+            "\n"
+            "[Outra]\n"
+            "Chave=valor\n"
+            "[enviar]\n"
+            "VALES=00:10:00\n"
+            "Extra=42\n"
+            "Ativado=0\n"
+            "MovIniPrg=0\n"
+            "Pedi01_TpG=00:00:00\n"
+            "Pedi01_Tp1=00:20:00\n"
+            "Pedi01_Tp5=00:00:00\n"
+            "Pedi01_Tp3=00:00:00\n"
+            "Paga01DespLoja=00:00:00\n"
+            "Paga01Deposito=00:00:00\n"
+            "Cheq01=00:00:00\n"
+            "Clie01Circula=01:00:00\n"
+            "\n"
+            "[Enviar]\n"
+            "Cheq01=00:00:09\n");
+}
+
+TEST_F(ConfiguracaoArquivoTest, AFailedWriteThrowsAndTheMemoryKeepsThePageValues) {
+  const std::string semPasta = pasta_ + "/nao-existe/Quib01.cfg";
+  LerConfiguracao(config_, tela_, semPasta);
+  tela_.cbConfigEnviarAtivado.checked = false;
+  tela_.edtConfigEnviarCheq01.valor = CodificarHora(0, 0, 30);
+
+  EXPECT_THROW(GravarConfiguracao(tela_, config_, semPasta), std::runtime_error);
+  EXPECT_FALSE(config_.EnviarAtivado);
+  EXPECT_EQ(FormatarHora(config_.Cheq01), "00:00:30");
+  EXPECT_FALSE(std::filesystem::exists(pasta_ + "/nao-existe"));
+}
+
+TEST_F(ConfiguracaoArquivoTest, TheSendSwitchEnablesTheStartUpSendAndThePickersOfKindsThatCanBeSent) {
+  // The window layout keeps transfers and vouchers off page 2.
+  tela_.cbSicronizarPedi01_Tp3.enabled = false;
+  tela_.cbSicronizarVales.enabled = false;
+  for (bool ativado : {true, false}) {
+    tela_.cbConfigEnviarAtivado.checked = ativado;
+    HabilitarConfigEnviar(tela_);
+    EXPECT_EQ(tela_.cbConfigEnviarMovIniPrg.enabled, ativado);
+    for (const auto& i : ChavesIntervalo()) {
+      bool bloqueado = (tela_.*i.caixaSincronizar).enabled == false;
+      EXPECT_EQ((tela_.*i.campo).enabled, ativado && !bloqueado) << i.chave;
+    }
+    EXPECT_FALSE(tela_.cbSicronizarVales.enabled) << "page 2 boxes are only read";
+    EXPECT_TRUE(tela_.cbSicronizarPedi01_Tp1.enabled);
+  }
+}
+
+TEST(PastaDadosTest, TheDataFolderComesFromVarmelHomeOrTheHomeFolder) {
+  auto guardar = [](const char* nome) -> std::optional<std::string> {
+    const char* v = std::getenv(nome);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restaurar = [](const char* nome, const std::optional<std::string>& v) {
+    if (v) setenv(nome, v->c_str(), 1);
+    else unsetenv(nome);
+  };
+  auto home = guardar("HOME"), varmel = guardar("VARMEL_HOME");
+
+  setenv("VARMEL_HOME", "/srv/loja12/", 1);
+  EXPECT_EQ(PastaDados(), "/srv/loja12/");
+  EXPECT_EQ(CaminhoConfiguracao(), "/srv/loja12/Quib01.cfg");
+  setenv("VARMEL_HOME", "", 1);
+  setenv("HOME", "/home/caixa", 1);
+  EXPECT_EQ(PastaDados(), "/home/caixa/VarMEL");
+  unsetenv("VARMEL_HOME");
+  EXPECT_EQ(CaminhoConfiguracao(), "/home/caixa/VarMEL/Quib01.cfg");
+
+  restaurar("HOME", home);
+  restaurar("VARMEL_HOME", varmel);
+}
+
+}  // namespace
+}  // namespace quib
