@@ -1,0 +1,42 @@
+#include "sync/movimentos/convencoes_transferencia.h"
+
+#include "plataforma/janela.h"
+#include "sync/movimentos/marcar_sincronizado.h"
+
+namespace quib {
+
+void MostrarInicioTabela(const TExecucaoTipo& e, const std::string& titulo) {
+  JanelaAtual().InicializarBarrasdePrograsso(true, TextoAcaoProgresso(e.destino, true) + titulo + " [ ABRIR ]", -1,
+                                             100);
+}
+
+void MostrarProgressoLinha(const TExecucaoTipo& e, const std::string& titulo, const Dataset& origem) {
+  JanelaAtual().InicializarBarrasdePrograsso(true, TextoAcaoProgresso(e.destino, true) + titulo, origem.RecNo(),
+                                             origem.RecordCount());
+}
+
+void ConfirmarEscrita(TExecucaoTipo& e) { e.conjunto.Transacao->CommitRetaining(); }
+
+void DesfazerEscrita(TExecucaoTipo& e) { e.conjunto.Transacao->RollbackRetaining(); }
+
+bool RegistrarNosLedgers(const TExecucaoTipo& e, const MarcadorLedger& marcar) {
+  const bool enviando = e.destino == daLojaParaEcritorio;
+  Query& ledgerDestino = enviando ? *e.conjunto.QryLedgerEscritorio : *e.conjunto.QryLedgerLoja;
+  Query& ledgerOrigem = enviando ? *e.conjunto.QryLedgerLoja : *e.conjunto.QryLedgerEscritorio;
+  return marcar(ledgerDestino, !enviando) && marcar(ledgerOrigem, enviando);
+}
+
+bool RegistrarChaveNosLedgers(const TExecucaoTipo& e, unsigned codigo,
+                              const std::function<std::string(bool ladoLoja)>& chave) {
+  return RegistrarNosLedgers(
+      e, [&](Query& ledger, bool ladoLoja) { return MarcarSincronizado(e.destino, ledger, codigo, chave(ladoLoja)); });
+}
+
+void EncerrarTabela(TExecucaoTipo& e, Query& origem) {
+  e.conjunto.QryDestino->Close();
+  origem.Close();
+  JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0);
+  JanelaAtual().AddLog("Importado " + e.label, false);
+}
+
+}  // namespace quib

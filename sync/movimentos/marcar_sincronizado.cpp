@@ -1,0 +1,65 @@
+#include "sync/movimentos/marcar_sincronizado.h"
+
+#include "db/modulos.h"
+#include "sync/movimentos/chaves_sincronizacao.h"
+
+namespace quib {
+
+namespace {
+
+bool MarcarEmLote(TDestinoAtualizacao destino, Query& query, unsigned codigo, const ListaTextos& chaves) {
+  const std::string operacao = OperacaoSincronizacao(destino);
+  const std::string tabela = TabelaSincronizacao(codigo);
+  const int n = static_cast<int>(chaves.size());
+  query.Close();
+  query.SetSQL(SqlUpsertSincronizacao(false));
+  query.SetArraySize(n);
+  for (int i = 0; i < n; ++i) {
+    query.ParamByName("Operacao").SetString(i, operacao);
+    query.ParamByName("Tabela").SetString(i, tabela);
+    query.ParamByName("ChaveAndValue").SetString(i, chaves[i]);
+    query.ParamByName("ReEnviar").SetString(i, "N");
+  }
+  return ExecutarQuery(query, n);
+}
+
+}  // namespace
+
+bool MarcarSincronizado(TDestinoAtualizacao destino, Query& query, unsigned codigo, const std::string& chave) {
+  const std::string operacao = OperacaoSincronizacao(destino);
+  const std::string tabela = TabelaSincronizacao(codigo);
+  // One row per table and key in a database, whatever the direction that wrote it.
+  int id = 0;
+  if (AbrirSQL(query,
+               "select Id from Ac_SincronizacaoDeDados\r\nwhere (Tabela=" + TextoSQLAspas(tabela) + ")" +
+                   "  and (ChaveAndValue=" + TextoSQLAspas(chave) + ")",
+               false))
+    id = query.FieldByName("Id").AsInteger();
+  else
+    id = DmMaster().GeneratorValue("Gen_Ac_SincronizacaoDeDados", 1, query);
+
+  SqlLimparListas();
+  SqlAdicionarCampo("Id", NumeroSQL(id));
+  SqlAdicionarCampo("Operacao", TextoSQLAspas(operacao));
+  SqlAdicionarCampo("Tabela", TextoSQLAspas(tabela));
+  SqlAdicionarCampo("ChaveAndValue", TextoSQLAspas(chave));
+  SqlAdicionarCampo("ReEnviar", TextoSQLAspas("N"));
+  return SqlUpdateOrInsert(query, "Ac_SincronizacaoDeDados", "Id", true);
+}
+
+bool MarcarSincronizadosRece01(TDestinoAtualizacao destino, Query& query, bool ladoLoja, const ListaTextos& itens) {
+  ListaTextos chaves;
+  chaves.reserve(itens.size());
+  for (const auto& item : itens)
+    chaves.push_back(ChaveSincRece01(ladoLoja, item.substr(0, 10), item.size() > 11 ? item.substr(11, 3) : ""));
+  return MarcarEmLote(destino, query, tsRece01, chaves);
+}
+
+bool MarcarSincronizadosVales(TDestinoAtualizacao destino, Query& query, bool ladoLoja, const ListaInteiros& itens) {
+  ListaTextos chaves;
+  chaves.reserve(itens.size());
+  for (int item : itens) chaves.push_back(ChaveSincVales(ladoLoja, item));
+  return MarcarEmLote(destino, query, tsVales, chaves);
+}
+
+}  // namespace quib

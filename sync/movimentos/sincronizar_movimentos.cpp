@@ -1,0 +1,60 @@
+#include "sync/movimentos/sincronizar_movimentos.h"
+
+#include "db/modulos.h"
+#include "plataforma/janela.h"
+#include "sync/movimentos/conjunto_sincronizacao.h"
+
+namespace quib {
+
+bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino,
+                              bool filtrarPorData, TTipoMovimento tipo, TDateTime data) {
+  auto conjunto = PrepararSincronizacao(destino);
+  TExecucaoTipo e{destino, filtrarPorData, tipo, data, DescricaoMovimento(tipo), *conjunto};
+  for (const auto& passo : passos) {
+    if (!passo.tipos.Contem(tipo)) continue;
+    if (!passo.transferir(e) && passo.paraNaFalha) return false;
+  }
+  conjunto->QryDestino->Close();
+  conjunto->QryOrigem1->Close();
+  JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0);
+  JanelaAtual().AddLog("Importado " + e.label, false);
+  return true;
+}
+
+bool SincronizarMovimentos(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino,
+                           bool filtrarPorData, const TTiposMovimento& tipos, TDateTime data) {
+  TDmMaster& master = DmMaster();
+  // Whatever the outcome: the progress goes away and the reprocess request is used up.
+  struct AoSair {
+    TDmMaster& master;
+    ~AoSair() {
+      JanelaAtual().InicializarBarrasdePrograsso(false, "", 0, 0);
+      master.vReprocessar = false;
+    }
+  } aoSair{master};
+
+  AbrirTabelaVirtual(*master.cdsClie01LojaToEscritorio, true);
+  master.vImportarSoDeHoje = filtrarPorData;
+  JanelaAtual().AddLog("Preparar para " + TextoAcaoProgresso(daEscritorioParaLoja, false), true);
+  JanelaAtual().SetLblMsgUser("");
+
+  for (int t = 0; t < kQuantidadeTiposMovimento; ++t) {
+    if (!tipos[t]) continue;
+    if (!SincronizarTipoMovimento(passos, destino, filtrarPorData, static_cast<TTipoMovimento>(t), data))
+      return false;
+  }
+  JanelaAtual().SetLblMsgUser(TextoAcaoProgresso(destino, true) + " de movimento foi concluída");
+  return true;
+}
+
+bool SincronizarMovimentos(TDestinoAtualizacao destino, bool filtrarPorData, const TTiposMovimento& tipos,
+                           TDateTime data) {
+  return SincronizarMovimentos(PassosMovimento(), destino, filtrarPorData, tipos, data);
+}
+
+bool SincronizarTipoMovimento(TDestinoAtualizacao destino, bool filtrarPorData, TTipoMovimento tipo,
+                              TDateTime data) {
+  return SincronizarTipoMovimento(PassosMovimento(), destino, filtrarPorData, tipo, data);
+}
+
+}  // namespace quib
