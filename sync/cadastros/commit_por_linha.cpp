@@ -1,0 +1,57 @@
+// Loop C: the steps that share a busy flag with another transfer write row by row, each row
+// committed by itself.
+#include <chrono>
+#include <thread>
+
+#include "plataforma/janela.h"
+#include "sync/cadastros/importacao_tabela.h"
+
+namespace quib {
+
+TOcupacao::TOcupacao(bool& ocupado) : ocupado_(ocupado) {
+  while (ocupado_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    JanelaAtual().ProcessarMensagens();  // the holder runs from the window's events
+  }
+  ocupado_ = true;
+}
+
+bool ImportarComCommitPorLinha(const TTabelaCadastro& t, const TFiltro& f, bool& ocupado, Connection& escritorio,
+                               Connection& loja) {
+  TOcupacao ocupacao(ocupado);
+  auto origem = CriarQuery(escritorio);
+  auto transacao = CriarTransacao(loja);
+  auto destino = CriarQuery(loja, transacao.get());
+  IniciarTransacao(*transacao);
+
+  if (t.mostrarAbrir) MostrarAbrir(f.direcao, t.titulo);
+  AbrirOrigem(*origem, t.origem(f));
+  Dataset* linhas = origem.get();
+  std::unique_ptr<MemTable> copia;
+  if (t.copiarEmMemoria && origem->Active()) {
+    copia = CriarTabelaVirtual(origem.get());
+    linhas = copia.get();
+  }
+
+  const int total = linhas->RecordCount();
+  int gravadas = 0;
+  for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+    if (t.exibicao.Mostrar(gravadas + 1, total)) MostrarPosicao(f.direcao, t.titulo, gravadas + 1, total);
+    if (!GravarLinha(t, *linhas, *destino)) {
+      transacao->RollbackRetaining();
+      return false;
+    }
+    transacao->CommitRetaining();
+    ++gravadas;
+  }
+  transacao->Commit();  // a real commit ends the chain of retaining ones
+
+  OcultarContador();
+  if (t.logFinal == TLogFinal::Sempre || (t.logFinal == TLogFinal::SeHouveLinhas && total > 0))
+    RegistrarImportado(t.titulo);
+  // A failed selection leaves the query closed: a failure for the copying steps; for the others
+  // nothing was selected, so nothing is missing.
+  return t.copiarEmMemoria ? origem->Active() : gravadas == total;
+}
+
+}  // namespace quib
