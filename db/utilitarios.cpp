@@ -116,8 +116,23 @@ std::string Maiusculas(const std::string& texto) {
   return r;
 }
 
+namespace {
+// The byte at i in capitals (ASCII letters, and the second byte of UTF-8 Latin-1 letters).
+unsigned char ByteMaiusculo(const std::string& s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (i > 0 && static_cast<unsigned char>(s[i - 1]) == 0xC3 && c >= 0xA0 && c <= 0xBE && c != 0xB7)
+    return static_cast<unsigned char>(c - 0x20);
+  return c;
+}
+}  // namespace
+
+// Compares in place: names are looked up on every row of large transfers.
 bool IguaisSemCaixa(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && Maiusculas(a) == Maiusculas(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ByteMaiusculo(a, i) != ByteMaiusculo(b, i)) return false;
+  return true;
 }
 
 std::string Aparar(const std::string& texto) {
