@@ -1,0 +1,754 @@
+// The self-update against real files: a local HTTP server, file:// links, archives made with the
+// zip tool and with libzip, running programs in the folder being updated.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "janela_gravadora.h"
+#include "plataforma/datahora.h"
+#include "plataforma/versao.h"
+#include "update/arquivos.h"
+#include "update/atualizacao.h"
+#include "update/comando_atualizar.h"
+#include "update/manifesto.h"
+#include "update/sha256.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace quib {
+namespace {
+
+const char* const kFalhaTentandoNovamente = "Falha no descompactar arquivo, tentando novamente...";
+
+class PastaTemporaria {
+ public:
+  PastaTemporaria() {
+    std::string modelo = (fs::path(testing::TempDir()) / "quib01_atualizacao_XXXXXX").string();
+    std::vector<char> nome(modelo.begin(), modelo.end());
+    nome.push_back('\0');
+    if (!mkdtemp(nome.data())) throw std::runtime_error("mkdtemp");
+    caminho_ = nome.data();
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    fs::remove_all(caminho_, ec);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+  const fs::path& caminho() const { return caminho_; }
+
+ private:
+  fs::path caminho_;
+};
+
+void Gravar(const fs::path& arquivo, const std::string& conteudo, unsigned modo = 0644) {
+  fs::create_directories(arquivo.parent_path());
+  {
+    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+    saida << conteudo;
+  }
+  fs::permissions(arquivo, static_cast<fs::perms>(modo));
+}
+
+std::string Ler(const fs::path& arquivo) {
+  std::ifstream entrada(arquivo, std::ios::binary);
+  std::stringstream texto;
+  texto << entrada.rdbuf();
+  return texto.str();
+}
+
+unsigned Modo(const fs::path& arquivo) {
+  return static_cast<unsigned>(fs::status(arquivo).permissions()) & 0777;
+}
+
+bool Existe(const fs::path& caminho) { return fs::exists(fs::symlink_status(caminho)); }
+
+// Everything in a folder: kind, mode and content by relative path.
+std::map<std::string, std::string> Retrato(const fs::path& pasta) {
+  std::map<std::string, std::string> retrato;
+  for (const auto& e : fs::recursive_directory_iterator(pasta)) {
+    std::string chave = fs::relative(e.path(), pasta).string();
+    if (e.is_symlink()) retrato[chave] = "link:" + fs::read_symlink(e.path()).string();
+    else if (e.is_directory()) retrato[chave] = "pasta";
+    else retrato[chave] = std::to_string(Modo(e.path())) + ":" + Ler(e.path());
+  }
+  return retrato;
+}
+
+std::vector<std::string> ArquivosComPrefixo(const fs::path& pasta, const std::string& prefixo) {
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) {
+    std::string nome = e.path().filename().string();
+    if (nome.rfind(prefixo, 0) == 0) nomes.push_back(nome);
+  }
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
+}
+
+class Processo {
+ public:
+  explicit Processo(const std::vector<std::string>& argumentos) {
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      throw std::runtime_error("não foi possível iniciar " + argumentos[0]);
+  }
+  ~Processo() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Processo(const Processo&) = delete;
+  Processo& operator=(const Processo&) = delete;
+  bool Vivo() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Serves a folder on 127.0.0.1, records every path asked for, and has two bad routes: /parcial
+// promises more bytes than it sends, /lento stalls after the headers.
+const char* const kScriptServidor = R"(
+import functools, http.server, os, sys, threading, time
+raiz, arquivoPorta, arquivoPedidos = sys.argv[1:4]
+pai = os.getppid()
+def vigiar():  # a test run that crashes must not leave the server behind
+    while os.getppid() == pai:
+        time.sleep(0.5)
+    os._exit(0)
+threading.Thread(target=vigiar, daemon=True).start()
+class Tratador(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+    def do_GET(self):
+        with open(arquivoPedidos, 'a') as f:
+            f.write(self.path + '\n')
+        if self.path in ('/parcial', '/lento'):
+            self.send_response(200)
+            self.send_header('Content-Length', '1000000')
+            self.end_headers()
+            self.wfile.write(b'x' * 1000)
+            self.wfile.flush()
+            if self.path == '/lento':
+                time.sleep(60)
+            return
+        super().do_GET()
+servidor = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Tratador, directory=raiz))
+servidor.daemon_threads = True
+with open(arquivoPorta + '.tmp', 'w') as f:
+    f.write(str(servidor.server_address[1]))
+os.rename(arquivoPorta + '.tmp', arquivoPorta)
+servidor.serve_forever()
+)";
+
+class ServidorHttp {
+ public:
+  ServidorHttp() {
+    Gravar(trabalho_.caminho() / "servidor.py", kScriptServidor);
+    fs::create_directories(Raiz());
+    processo_ = std::make_unique<Processo>(std::vector<std::string>{
+        "python3", (trabalho_.caminho() / "servidor.py").string(), Raiz().string(),
+        (trabalho_.caminho() / "porta").string(), (trabalho_.caminho() / "pedidos").string()});
+    for (int i = 0; i < 1500 && !fs::exists(trabalho_.caminho() / "porta"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    porta_ = Ler(trabalho_.caminho() / "porta");
+    if (porta_.empty()) throw std::runtime_error("o servidor HTTP de teste não subiu");
+  }
+  fs::path Raiz() const { return trabalho_.caminho() / "raiz"; }
+  std::string Url(const std::string& caminho) const { return "http://127.0.0.1:" + porta_ + "/" + caminho; }
+  int Pedidos(const std::string& caminho) const {
+    std::ifstream entrada(trabalho_.caminho() / "pedidos");
+    int n = 0;
+    for (std::string linha; std::getline(entrada, linha);) n += linha == "/" + caminho;
+    return n;
+  }
+
+ private:
+  PastaTemporaria trabalho_;
+  std::unique_ptr<Processo> processo_;
+  std::string porta_;
+};
+
+ServidorHttp& Servidor() {
+  static ServidorHttp servidor;
+  return servidor;
+}
+
+struct Entrada {
+  std::string nome;
+  std::string conteudo;
+  unsigned modo = 0644;
+};
+
+// Real files with their modes, packed by the zip tool (stored with -0, else deflated).
+void CriarZip(const fs::path& destino, const std::vector<Entrada>& entradas, bool armazenado = false,
+              const std::vector<std::pair<std::string, std::string>>& links = {}) {
+  PastaTemporaria origem;
+  std::string nomes;
+  for (const Entrada& e : entradas) {
+    Gravar(origem.caminho() / e.nome, e.conteudo, e.modo);
+    nomes += " '" + e.nome + "'";
+  }
+  for (const auto& [nome, alvo] : links) {
+    fs::create_symlink(alvo, origem.caminho() / nome);
+    nomes += " '" + nome + "'";
+  }
+  fs::remove(destino);
+  std::string comando = "cd '" + origem.caminho().string() + "' && zip -q -X -y " +
+                        (armazenado ? "-0 '" : "-9 '") + destino.string() + "'" + nomes;
+  ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
+}
+
+// Names the zip tool will not write ("..", absolute), packed with libzip.
+void CriarZipLibzip(const fs::path& destino, const std::vector<Entrada>& entradas) {
+  int erro = 0;
+  zip_t* zip = zip_open(destino.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  ASSERT_NE(zip, nullptr);
+  for (const Entrada& e : entradas) {
+    zip_source_t* fonte = zip_source_buffer(zip, e.conteudo.data(), e.conteudo.size(), 0);
+    ASSERT_NE(fonte, nullptr);
+    ASSERT_GE(zip_file_add(zip, e.nome.c_str(), fonte, ZIP_FL_ENC_UTF_8), 0) << e.nome;
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+// Changes one byte of a stored entry's data: the archive opens, the entry fails its CRC.
+void Corromper(const fs::path& arquivo, const std::string& trecho) {
+  std::string bytes = Ler(arquivo);
+  std::size_t pos = bytes.find(trecho);
+  ASSERT_NE(pos, std::string::npos);
+  bytes[pos] ^= 0x20;
+  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class AtualizacaoBase : public testing::Test {
+ protected:
+  void SetUp() override {
+    janela_ = teste::InstalarJanelaGravadora();
+    DefinirEsperaAtualizacao([this](std::chrono::milliseconds pausa) {
+      std::lock_guard<std::mutex> guarda(trava_);
+      esperas_.push_back(static_cast<int>(pausa.count()));
+    });
+    momento_ = CodificarData(2024, 5, 31) + CodificarHora(14, 25, 30);
+    DefinirRelogio([this] { return momento_.load(); });
+    fs::create_directories(Pasta());
+    Gravar(Pasta() / "QUIB01", "programa antigo", 0755);
+  }
+  void TearDown() override {
+    AguardarAtualizacaoPrograma();
+    DefinirEsperaAtualizacao({});
+    DefinirRelogio({});
+    DefinirJanela(nullptr);
+  }
+
+  // The program's folder sits one level down, so that "../x" has somewhere to land.
+  fs::path Pasta() const { return base_.caminho() / "programa"; }
+  fs::path Fora() const { return base_.caminho(); }
+
+  // A file on the test server under a name of this test's own.
+  std::string Publicar(const fs::path& arquivo, const std::string& nome) {
+    static std::atomic<int> sequencia{0};  // request counts stay per publication across repeats
+    std::string publicado = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                            std::to_string(++sequencia) + "_" + nome;
+    fs::copy_file(arquivo, Servidor().Raiz() / publicado, fs::copy_options::overwrite_existing);
+    return publicado;
+  }
+  std::string PublicarTexto(const std::string& texto, const std::string& nome) {
+    Gravar(base_.caminho() / nome, texto);
+    return Publicar(base_.caminho() / nome, nome);
+  }
+
+  PedidoAtualizacao Pedido(const std::string& url, const std::string& sha256) {
+    PedidoAtualizacao pedido{"Quib01", url, sha256, Pasta(), {}, {}};
+    pedido.aoPasso = [this](const std::string& passo) { passos_.push_back(passo); };
+    return pedido;
+  }
+
+  int Contar(const std::string& passo) const { return static_cast<int>(std::count(passos_.begin(), passos_.end(), passo)); }
+
+  PastaTemporaria base_;
+  std::shared_ptr<teste::JanelaGravadora> janela_;
+  std::mutex trava_;
+  std::vector<int> esperas_;
+  std::vector<std::string> passos_;
+  std::atomic<TDateTime> momento_{0};
+};
+
+class BaixarArquivoTest : public AtualizacaoBase {};
+class ArquivosTest : public AtualizacaoBase {};
+class DescompactarZipTest : public AtualizacaoBase {};
+class AtualizarProgramaTest : public AtualizacaoBase {};
+class IniciarAtualizacaoTest : public AtualizacaoBase {};
+class VerificarNovaVersaoTest : public AtualizacaoBase {};
+class ComandoAtualizarTest : public AtualizacaoBase {};
+
+// ---- download ----
+
+TEST_F(BaixarArquivoTest, BaixaPorHttpEPorArquivo) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i % 256);  // every byte value
+  Gravar(base_.caminho() / "dados.bin", bytes);
+  std::string publicado = Publicar(base_.caminho() / "dados.bin", "dados.bin");
+
+  for (const std::string& url : {Servidor().Url(publicado), "file://" + (base_.caminho() / "dados.bin").string()}) {
+    SCOPED_TRACE(url);
+    fs::path destino = Pasta() / "baixado.bin";
+    ASSERT_TRUE(BaixarArquivo(url, destino));
+    EXPECT_EQ(Ler(destino), bytes);
+  }
+  EXPECT_TRUE(janela_->logs.empty());
+}
+
+TEST_F(BaixarArquivoTest, FalhaNaoDeixaArquivo) {
+  int semServidor = 0;
+  {
+    // A port that nobody listens on.
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+    getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    semServidor = ntohs(endereco.sin_port);
+    close(s);
+  }
+  struct Caso {
+    const char* nome;
+    std::string url;
+  } casos[] = {
+      {"HTTP 404", Servidor().Url("nao-existe.zip")},
+      {"conexão cortada no meio", Servidor().Url("parcial")},
+      {"servidor parado no meio, tempo total esgotado", Servidor().Url("lento")},
+      {"ninguém na porta", "http://127.0.0.1:" + std::to_string(semServidor) + "/q.zip"},
+      {"arquivo local ausente", "file://" + (base_.caminho() / "nao-existe.zip").string()},
+      {"protocolo não aceito", "ftp://127.0.0.1/q.zip"},
+      {"endereço vazio", ""},
+  };
+  const TemposDownload curtos{std::chrono::seconds(5), std::chrono::milliseconds(500)};
+  const int parciaisAntes = Servidor().Pedidos("parcial");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    janela_->logs.clear();
+    fs::path destino = Pasta() / "QUIB01.Download 24-05-31 142530";
+    EXPECT_FALSE(BaixarArquivo(c.url, destino, curtos));
+    EXPECT_FALSE(Existe(destino));
+    ASSERT_EQ(janela_->logs.size(), 1u);
+    EXPECT_NE(janela_->logs[0].find("Falha ao baixar"), std::string::npos) << janela_->logs[0];
+  }
+  EXPECT_EQ(Servidor().Pedidos("parcial"), parciaisAntes + 1);
+}
+
+// ---- delete and move ----
+
+TEST_F(ArquivosTest, ApagarArquivoApagaOuAvisa) {
+  fs::path arquivo = Pasta() / "QUIB01_Backup";
+  Gravar(arquivo, "velho");
+  EXPECT_TRUE(ApagarArquivo(arquivo, 3));
+  EXPECT_FALSE(Existe(arquivo));
+  EXPECT_TRUE(ApagarArquivo(arquivo, 3));  // already gone
+  EXPECT_TRUE(janela_->informacoes.empty());
+  EXPECT_TRUE(esperas_.empty());
+
+  // A folder with something in it cannot be removed, not even by root.
+  Gravar(arquivo / "preso.txt", "x");
+  struct Caso {
+    int tentativas;
+    std::vector<int> esperas;
+  } casos[] = {{3, {500, 500, 500}}, {1, {500}}, {0, {500}}};  // at least one try
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tentativas);
+    janela_->informacoes.clear();
+    esperas_.clear();
+    EXPECT_FALSE(ApagarArquivo(arquivo, c.tentativas));
+    EXPECT_EQ(esperas_, c.esperas);
+    EXPECT_EQ(janela_->informacoes,
+              std::vector<std::string>{"Não foi possível apagar o arquivo \"" + arquivo.string() + "\"!"});
+  }
+
+  esperas_.clear();
+  EXPECT_FALSE(ApagarArquivoComEspera(arquivo, false));
+  EXPECT_TRUE(esperas_.empty());
+  EXPECT_FALSE(ApagarArquivoComEspera(arquivo, true));  // gives up instead of waiting for ever
+  EXPECT_EQ(esperas_, std::vector<int>(kMaximoEsperas, 100));
+}
+
+TEST_F(ArquivosTest, MoverArquivo) {
+  fs::path origem = Pasta() / "QUIB01.Download 24-05-31 142530";
+  fs::path destino = Pasta() / "QUIB01.zip";
+  Gravar(origem, "arquivo novo");
+  EXPECT_TRUE(MoverArquivo(origem, destino));
+  EXPECT_EQ(Ler(destino), "arquivo novo");
+  EXPECT_FALSE(Existe(origem));
+
+  // A target already there is the answer: the source stays.
+  Gravar(origem, "outro");
+  EXPECT_TRUE(MoverArquivo(origem, destino));
+  EXPECT_EQ(Ler(destino), "arquivo novo");
+  EXPECT_TRUE(Existe(origem));
+
+  // A source that never appears: bounded.
+  fs::remove(destino);
+  esperas_.clear();
+  EXPECT_FALSE(MoverArquivo(Pasta() / "nao-existe", destino));
+  EXPECT_EQ(esperas_, std::vector<int>(kMaximoEsperas, 100));
+}
+
+// ---- unpack ----
+
+TEST_F(DescompactarZipTest, ExtraiSubstituiEGuardaOsModos) {
+  for (bool armazenado : {true, false}) {
+    SCOPED_TRACE(armazenado ? "armazenado" : "comprimido");
+    Gravar(Pasta() / "lib" / "dados.txt", "dados antigos e mais compridos que os novos");
+    const std::string grande(300000, 'z');  // deflates to a small fraction
+    fs::path arquivo = base_.caminho() / "novo.zip";
+    CriarZip(arquivo,
+             {{"QUIB01", "programa novo", 0644},
+              {"lib/dados.txt", "dados novos", 0644},
+              {"lib/grande.bin", grande, 0600},
+              {"scripts/rodar.sh", "#!/bin/sh\n", 0755}},
+             armazenado);
+    if (!armazenado) {
+      EXPECT_LT(fs::file_size(arquivo), grande.size() / 10);
+    }
+
+    EXPECT_TRUE(DescompactarZip(arquivo, Pasta(), "QUIB01"));
+    EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+    EXPECT_EQ(Ler(Pasta() / "lib" / "dados.txt"), "dados novos");
+    EXPECT_EQ(Ler(Pasta() / "lib" / "grande.bin"), grande);
+    EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);  // the program runs whatever the archive says
+    EXPECT_EQ(Modo(Pasta() / "lib" / "dados.txt"), 0644u);
+    EXPECT_EQ(Modo(Pasta() / "lib" / "grande.bin"), 0600u);
+    EXPECT_EQ(Modo(Pasta() / "scripts" / "rodar.sh"), 0755u);
+    EXPECT_TRUE(ArquivosComPrefixo(Pasta(), "QUIB01.").empty());  // no half-written leftovers
+  }
+}
+
+TEST_F(DescompactarZipTest, RecusaEntradasQueSaemDaPasta) {
+  fs::create_directories(Fora() / "alheia");
+  fs::create_symlink(Fora() / "alheia", Pasta() / "ligacao");
+  fs::path arquivo = base_.caminho() / "ruim.zip";
+  struct Caso {
+    const char* nome;
+    std::function<void()> criar;
+  } casos[] = {
+      {"..", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"../fora.txt", "x"}}); }},
+      {".. no meio", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"lib/../../fora.txt", "x"}}); }},
+      {".. com barra invertida", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"..\\fora.txt", "x"}}); }},
+      {"caminho absoluto",
+       [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {(Fora() / "fora.txt").string(), "x"}}); }},
+      {"entrada que é um link", [&] { CriarZip(arquivo, {{"QUIB01", "novo"}}, false, {{"atalho", "/etc"}}); }},
+      {"através de um link da pasta",
+       [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"ligacao/fora.txt", "x"}}); }},
+  };
+  const auto antes = Retrato(Pasta());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.criar();
+    try {
+      DescompactarZip(arquivo, Pasta(), "QUIB01");
+      ADD_FAILURE() << "aceitou";
+    } catch (const ErroAtualizacao& e) {
+      EXPECT_NE(std::string(e.what()).find("recusada"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Retrato(Pasta()), antes);
+    EXPECT_FALSE(Existe(Fora() / "fora.txt"));
+    EXPECT_TRUE(fs::is_empty(Fora() / "alheia"));
+  }
+}
+
+TEST_F(DescompactarZipTest, ArquivoDanificadoLevantaErro) {
+  fs::path arquivo = base_.caminho() / "danificado.zip";
+  Gravar(arquivo, "isto não é um zip");
+  EXPECT_THROW(DescompactarZip(arquivo, Pasta(), "QUIB01"), ErroAtualizacao);
+  EXPECT_THROW(DescompactarZip(base_.caminho() / "nao-existe.zip", Pasta(), "QUIB01"), ErroAtualizacao);
+
+  // The entry's data fails its check while being written: the old file stays whole.
+  CriarZip(arquivo, {{"QUIB01", "CONTEUDO-NOVO-DO-PROGRAMA"}}, true);
+  Corromper(arquivo, "CONTEUDO-NOVO");
+  EXPECT_THROW(DescompactarZip(arquivo, Pasta(), "QUIB01"), ErroAtualizacao);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"QUIB01"});
+}
+
+// ---- the update ----
+
+TEST_F(AtualizarProgramaTest, ApagaOBackupAntigoEInstalaANovaVersao) {
+  Gravar(Pasta() / "QUIB01_Backup", "backup da atualização anterior");
+  Gravar(Pasta() / "QUIB01.zip", "sobra de outra vez");
+  Gravar(Pasta() / "lib" / "dados.txt", "dados antigos");
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo", 0644}, {"lib/dados.txt", "dados novos"}});
+  std::string url = Servidor().Url(Publicar(arquivo, "QUIB01.zip"));
+
+  ASSERT_TRUE(AtualizarPrograma(Pedido(url, Sha256Arquivo(arquivo)), 3));
+
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), "programa antigo");
+  EXPECT_EQ(Ler(Pasta() / "lib" / "dados.txt"), "dados novos");
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), (std::vector<std::string>{"QUIB01", "QUIB01_Backup", "lib"}));
+  EXPECT_EQ(passos_, (std::vector<std::string>{"iniciando", "download", "download concluido", "preparando",
+                                               "preparando para descompactar", "finalizando", ""}));
+  EXPECT_EQ(esperas_, (std::vector<int>{30, 1000, 200, 1000, 200}));
+  EXPECT_TRUE(janela_->informacoes.empty());
+}
+
+TEST_F(AtualizarProgramaTest, BackupQueNaoSaiEncerraSemBaixar) {
+  Gravar(Pasta() / "QUIB01_Backup" / "preso.txt", "x");
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  std::string publicado = Publicar(arquivo, "QUIB01.zip");
+
+  EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url(publicado), Sha256Arquivo(arquivo)), 3));
+  EXPECT_EQ(janela_->informacoes, std::vector<std::string>{"Não foi possível apagar o arquivo \"" +
+                                                           (Pasta() / "QUIB01_Backup").string() + "\"!"});
+  EXPECT_EQ(Servidor().Pedidos(publicado), 0);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_EQ(passos_, (std::vector<std::string>{"iniciando", ""}));
+}
+
+TEST_F(AtualizarProgramaTest, DownloadFalhoApagaOArquivoParcial) {
+  EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url("parcial"), std::string(64, '0')), 3));
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"QUIB01"});
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_EQ(passos_, (std::vector<std::string>{"iniciando", "download", ""}));
+  EXPECT_TRUE(janela_->LogContem("Falha ao baixar"));
+}
+
+TEST_F(AtualizarProgramaTest, DescompactarQueFalhaQuatroVezesDeixaOProgramaAntigo) {
+  // Passes the checks (digest, names) and fails while the program file is written.
+  fs::path arquivo = base_.caminho() / "danificado.zip";
+  CriarZip(arquivo, {{"lib/dados.txt", "dados"}, {"QUIB01", "CONTEUDO-NOVO-DO-PROGRAMA"}}, true);
+  Corromper(arquivo, "CONTEUDO-NOVO");
+  std::string publicado = Publicar(arquivo, "QUIB01.zip");
+
+  EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url(publicado), Sha256Arquivo(arquivo)), 3));
+
+  EXPECT_EQ(Servidor().Pedidos(publicado), 4);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);
+  EXPECT_FALSE(Existe(Pasta() / "QUIB01_Backup"));
+  EXPECT_FALSE(Existe(Pasta() / "QUIB01.zip"));
+  EXPECT_TRUE(ArquivosComPrefixo(Pasta(), "QUIB01.").empty());
+  EXPECT_EQ(Contar("iniciando"), 4);
+  EXPECT_EQ(Contar(kFalhaTentandoNovamente), 3);
+  const std::string prefixo = "não foi possível descompactar\r\n";
+  auto desistiu = std::find_if(passos_.begin(), passos_.end(), [&](const std::string& p) {
+    return p.rfind(prefixo, 0) == 0 && p.size() > prefixo.size();  // followed by the error text
+  });
+  ASSERT_NE(desistiu, passos_.end());
+  // The last attempt gives up without trying again.
+  EXPECT_EQ(std::find(desistiu, passos_.end(), kFalhaTentandoNovamente), passos_.end());
+}
+
+TEST_F(AtualizarProgramaTest, AtualizacoesEmSegundosDiferentesUsamNomesDiferentes) {
+  std::vector<std::string> downloads;
+  auto versao = [&](const std::string& conteudo) {
+    fs::path arquivo = base_.caminho() / (conteudo + ".zip");
+    CriarZip(arquivo, {{"QUIB01", conteudo}});
+    PedidoAtualizacao pedido = Pedido(Servidor().Url(Publicar(arquivo, conteudo + ".zip")), Sha256Arquivo(arquivo));
+    pedido.aoPasso = [&](const std::string& passo) {
+      if (passo == "download concluido") {
+        for (const std::string& nome : ArquivosComPrefixo(Pasta(), "QUIB01.Download ")) downloads.push_back(nome);
+      }
+    };
+    return pedido;
+  };
+
+  ASSERT_TRUE(AtualizarPrograma(versao("versaoA"), 3));
+  momento_ = momento_ + CodificarHora(0, 0, 1);
+  ASSERT_TRUE(AtualizarPrograma(versao("versaoB"), 3));
+
+  EXPECT_EQ(downloads, (std::vector<std::string>{"QUIB01.Download 24-05-31 142530", "QUIB01.Download 24-05-31 142531"}));
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "versaoB");
+  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), "versaoA");
+}
+
+TEST_F(AtualizarProgramaTest, ProgramaComOutroNomeFicaNoLugar) {
+  fs::remove(Pasta() / "QUIB01");
+  fs::path rodando = Pasta() / "quib01-loja";
+  fs::copy_file("/bin/sleep", rodando);
+  const std::string original = Ler(rodando);
+  Processo processo({rodando.string(), "300"});
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+
+  ASSERT_TRUE(AtualizarPrograma(Pedido(Servidor().Url(Publicar(arquivo, "QUIB01.zip")), Sha256Arquivo(arquivo)), 3));
+
+  EXPECT_TRUE(processo.Vivo());
+  EXPECT_EQ(Ler(rodando), original);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);
+  EXPECT_FALSE(Existe(Pasta() / "QUIB01_Backup"));
+}
+
+TEST_F(AtualizarProgramaTest, ProgramaEmExecucaoViraOBackup) {
+  fs::remove(Pasta() / "QUIB01");
+  fs::copy_file("/bin/sleep", Pasta() / "QUIB01");
+  const std::string original = Ler(Pasta() / "QUIB01");
+  Processo processo({(Pasta() / "QUIB01").string(), "300"});
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+
+  ASSERT_TRUE(AtualizarPrograma(Pedido(Servidor().Url(Publicar(arquivo, "QUIB01.zip")), Sha256Arquivo(arquivo)), 3));
+
+  EXPECT_TRUE(processo.Vivo());
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), original);
+}
+
+TEST_F(AtualizarProgramaTest, ArquivoRecusadoNaoTocaNosArquivosDoPrograma) {
+  Gravar(Pasta() / "lib" / "dados.txt", "dados antigos");
+  fs::path arquivo = base_.caminho() / "recusado.zip";
+  struct Caso {
+    const char* nome;
+    std::function<void()> criar;
+    std::function<std::string()> soma;
+    const char* motivo;
+  } casos[] = {
+      {"soma diferente", [&] { CriarZip(arquivo, {{"QUIB01", "programa novo"}, {"lib/dados.txt", "novos"}}); },
+       [] { return Sha256Texto("outro arquivo"); }, "SHA-256"},
+      {"entrada com ..", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "programa novo"}, {"../fora.txt", "x"}}); },
+       [&] { return Sha256Arquivo(arquivo); }, "recusada"},
+      {"entrada que é um link", [&] { CriarZip(arquivo, {{"QUIB01", "programa novo"}}, false, {{"atalho", "/etc"}}); },
+       [&] { return Sha256Arquivo(arquivo); }, "recusada"},
+  };
+  const auto antes = Retrato(Pasta());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    janela_->logs.clear();
+    c.criar();
+    std::string publicado = Publicar(arquivo, "QUIB01.zip");
+    EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url(publicado), c.soma()), 3));
+    EXPECT_EQ(Servidor().Pedidos(publicado), 4);  // counts as a failed unpack
+    EXPECT_EQ(Retrato(Pasta()), antes);
+    EXPECT_FALSE(Existe(Fora() / "fora.txt"));
+    EXPECT_TRUE(janela_->LogContem(c.motivo));
+  }
+}
+
+TEST_F(AtualizarProgramaTest, ProgramaDesconhecidoNaoFazNada) {
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  std::string publicado = Publicar(arquivo, "QUIB01.zip");
+  PedidoAtualizacao pedido = Pedido(Servidor().Url(publicado), Sha256Arquivo(arquivo));
+  pedido.identificador = "Pedi01";
+  EXPECT_FALSE(AtualizarPrograma(pedido, 3));
+  EXPECT_EQ(Servidor().Pedidos(publicado), 0);
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"QUIB01"});
+}
+
+// ---- the worker ----
+
+TEST_F(IniciarAtualizacaoTest, TrabalhaSozinhoEUmDeCadaVez) {
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  VersaoDisponivel versao{true, {"999.00.000", Servidor().Url(Publicar(arquivo, "QUIB01.zip")), Sha256Arquivo(arquivo)}};
+
+  std::promise<void> comecou, liberar;
+  std::shared_future<void> liberado = liberar.get_future().share();
+  bool primeiro = true;
+  ASSERT_TRUE(IniciarAtualizacaoPrograma("Quib01", versao, Pasta(), [&](const std::string& passo) {
+    passos_.push_back(passo);
+    if (passo == "iniciando" && primeiro) {
+      primeiro = false;
+      comecou.set_value();
+      liberado.wait();
+    }
+  }));
+  comecou.get_future().wait();
+  EXPECT_FALSE(IniciarAtualizacaoPrograma("Quib01", versao, Pasta()));
+  liberar.set_value();
+
+  EXPECT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(true));
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(passos_.back(), "");
+  EXPECT_TRUE(janela_->LogContem("999.00.000 instalada"));
+
+  // Without a newer version the worker ends at once and touches nothing.
+  VersaoDisponivel nenhuma;
+  ASSERT_TRUE(IniciarAtualizacaoPrograma("Quib01", nenhuma, Pasta()));
+  EXPECT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(false));
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+}
+
+// ---- where a newer version comes from ----
+
+TEST_F(VerificarNovaVersaoTest, SoUmManifestoLegivelComVersaoMaiorOferece) {
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  const std::string sha = Sha256Arquivo(arquivo);
+  auto manifesto = [&](const std::string& versao) {
+    return "[Quib01]\r\nVersao=" + versao + "\r\nUrl=http://escritorio/QUIB01.zip\r\nSha256=" + sha + "\r\n";
+  };
+  Gravar(base_.caminho() / "local.ini", manifesto("26.02.010"));
+  struct Caso {
+    const char* nome;
+    std::string url;
+    bool disponivel;
+    int linhasDeLog;
+  } casos[] = {
+      {"mais nova por http", Servidor().Url(PublicarTexto(manifesto("26.02.002"), "nova.ini")), true, 1},
+      {"mais nova por arquivo", "file://" + (base_.caminho() / "local.ini").string(), true, 1},
+      {"a mesma versão", Servidor().Url(PublicarTexto(manifesto("26.02.001"), "igual.ini")), false, 0},
+      {"mais velha", Servidor().Url(PublicarTexto(manifesto("26.01.999"), "velha.ini")), false, 0},
+      {"sem endereço", "", false, 1},
+      {"manifesto ausente", Servidor().Url("nao-existe.ini"), false, 1},
+      {"manifesto de outro programa",
+       Servidor().Url(PublicarTexto("[Pedi01]\nVersao=99.00.000\nUrl=u\nSha256=" + sha + "\n", "outro.ini")), false, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    janela_->logs.clear();
+    VersaoDisponivel v = VerificarNovaVersao(c.url, "Quib01", "26.02.001");
+    EXPECT_EQ(v.disponivel, c.disponivel);
+    EXPECT_EQ(static_cast<int>(janela_->logs.size()), c.linhasDeLog);
+    if (c.disponivel) {
+      EXPECT_EQ(v.entrada.url, "http://escritorio/QUIB01.zip");
+      EXPECT_EQ(v.entrada.sha256, sha);
+    }
+  }
+}
+
+TEST_F(ComandoAtualizarTest, AtualizaPorLinksLocais) {
+  fs::path arquivo = base_.caminho() / "novo.zip";
+  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  auto manifesto = [&](const std::string& versao) {
+    Gravar(base_.caminho() / "quib01.ini", "[Quib01]\nVersao=" + versao + "\nUrl=file://" + arquivo.string() +
+                                               "\nSha256=" + Sha256Arquivo(arquivo) + "\n");
+    return "file://" + (base_.caminho() / "quib01.ini").string();
+  };
+
+  EXPECT_EQ(ComandoAtualizar(manifesto(VersaoDoPrograma()), Pasta().string(), "Quib01"), 1);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_EQ(ComandoAtualizar("", Pasta().string(), "Quib01"), 1);
+  EXPECT_EQ(ComandoAtualizar(manifesto("999.00.000"), Pasta().string(), "Quib01"), 0);
+  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), "programa antigo");
+}
+
+}  // namespace
+}  // namespace quib

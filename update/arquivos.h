@@ -1,0 +1,64 @@
+#pragma once
+// File operations of the self-update: download, delete and move with retries, ZIP unpack.
+// They run on the update worker; everything they report goes to the window through its
+// main-thread queue.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace quib {
+
+// An unpack or archive check that failed; the message says why.
+class ErroAtualizacao : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every wait of the update goes through here, so tests do not sleep for real.
+void EsperarAtualizacao(std::chrono::milliseconds pausa);
+void DefinirEsperaAtualizacao(std::function<void(std::chrono::milliseconds)> espera);  // empty: sleep
+
+// Log line and information message from any thread (queued to the window's thread).
+void LogAtualizacao(const std::string& texto);
+void MensagemAtualizacao(const std::string& texto);
+
+struct TemposDownload {
+  std::chrono::milliseconds conexao{std::chrono::seconds(15)};
+  std::chrono::milliseconds total{std::chrono::minutes(10)};
+};
+// Short enough not to hold up the start-up when the head office is out of reach.
+inline constexpr TemposDownload kTemposManifesto{std::chrono::seconds(3), std::chrono::seconds(10)};
+
+// Blocking download of a http(s):// or file:// link into the file. HTTP statuses from 400 up
+// fail. On failure the reason is logged and no partial file is left.
+bool BaixarArquivo(const std::string& url, const std::filesystem::path& arquivo,
+                   const TemposDownload& tempos = {});
+// The same into memory, for small texts (at most maxBytes); the reason of a failure goes to erro.
+bool BaixarTexto(const std::string& url, std::string& texto, std::string& erro,
+                 const TemposDownload& tempos = kTemposManifesto, std::size_t maxBytes = 1 << 20);
+
+// A file that can never go away would keep these waiting for ever; they give up after this many
+// 100 ms waits.
+inline constexpr int kMaximoEsperas = 50;
+
+// Deletes while the file exists; with pEsperar, 100 ms after every try that left it (bounded).
+// True when the file no longer exists.
+bool ApagarArquivoComEspera(const std::filesystem::path& arquivo, bool pEsperar);
+// Up to pTentativas single tries, 500 ms apart; when the file is still there, the information
+// message "Não foi possível apagar o arquivo "<path>"!". Answers the last try's result.
+bool ApagarArquivo(const std::filesystem::path& arquivo, int pTentativas);
+// Renames origem to destino until destino exists, 100 ms between tries (bounded).
+bool MoverArquivo(const std::filesystem::path& origem, const std::filesystem::path& destino);
+
+// Throws ErroAtualizacao when any entry would land outside pasta (absolute path, "..", a link
+// entry, or a link already in the folder) or the archive cannot be read.
+void VerificarZip(const std::filesystem::path& arquivoZip, const std::filesystem::path& pasta);
+// Unpacks every entry with its relative path into pasta, replacing files that exist. The archive
+// is checked as above before anything is written. Entry modes come from the archive when it holds
+// Unix ones; nomePrograma (a path relative to pasta) is always made executable. Any error throws.
+bool DescompactarZip(const std::filesystem::path& arquivoZip, const std::filesystem::path& pasta,
+                     const std::string& nomePrograma = "");
+
+}  // namespace quib

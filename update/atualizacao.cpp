@@ -1,0 +1,207 @@
+#include "update/atualizacao.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "plataforma/janela.h"
+#include "plataforma/versao.h"
+#include "update/sha256.h"
+
+namespace fs = std::filesystem;
+
+namespace quib {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kExtensaoExecutavel = ".exe";
+#else
+constexpr const char* kExtensaoExecutavel = "";
+#endif
+
+constexpr int kTentativasIniciais = 3;
+
+bool Existe(const fs::path& arquivo) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(arquivo, ec));
+}
+
+void Passo(const PedidoAtualizacao& pedido, const std::string& nome, int pausaMs) {
+  if (pedido.aoPasso) pedido.aoPasso(nome);
+  if (pausaMs > 0) EsperarAtualizacao(std::chrono::milliseconds(pausaMs));
+}
+
+std::string Minusculas(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return texto;
+}
+
+// The archive must be the one the manifest announced, and none of its entries may leave the
+// folder. Checked before the program file is moved, so a refused archive changes nothing.
+void ConferirArquivo(const fs::path& arquivoZip, const PedidoAtualizacao& pedido) {
+  std::string soma;
+  try {
+    soma = Sha256Arquivo(arquivoZip);
+  } catch (const std::exception& e) {
+    throw ErroAtualizacao(e.what());
+  }
+  if (pedido.sha256.empty() || soma != Minusculas(pedido.sha256))
+    throw ErroAtualizacao("A soma SHA-256 do arquivo \"" + arquivoZip.string() +
+                          "\" não confere com o manifesto (" + soma + ")");
+  VerificarZip(arquivoZip, pedido.pasta);
+}
+
+struct Trabalhador {
+  std::mutex trava;
+  std::thread thread;
+  std::atomic<bool> rodando{false};
+  std::optional<bool> resultado;
+  // Last resort at exit; the program waits for it with AguardarAtualizacaoPrograma first.
+  ~Trabalhador() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Trabalhador& TrabalhadorAtual() {
+  // The window is created first so that it outlives the worker at exit.
+  JanelaAtual();
+  static Trabalhador trabalhador;
+  return trabalhador;
+}
+
+}  // namespace
+
+std::string NomeBasePrograma(const std::string& identificador) {
+  // The same family has other programs; this one only ever passes its own identifier.
+  if (Minusculas(identificador) == "quib01") return "QUIB01";
+  return "";
+}
+
+std::string CarimboAtualizacao(TDateTime momento) {
+  Data d = DecodificarData(momento);
+  Hora h = DecodificarHora(momento);
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%02d-%02d-%02d %02d%02d%02d", d.ano % 100, d.mes, d.dia, h.hora,
+                h.minuto, h.segundo);
+  return texto;
+}
+
+ArquivosAtualizacao NomesAtualizacao(const fs::path& pasta, const std::string& nomeBase, TDateTime momento) {
+  return {pasta / (nomeBase + ".Download " + CarimboAtualizacao(momento)),
+          pasta / (nomeBase + ".zip"),
+          pasta / (nomeBase + "_Backup" + kExtensaoExecutavel),
+          pasta / (nomeBase + kExtensaoExecutavel)};
+}
+
+fs::path PastaDoPrograma() {
+  std::error_code ec;
+  fs::path executavel = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path();
+  return executavel.parent_path();
+}
+
+bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
+  struct PassoFinal {
+    const PedidoAtualizacao& pedido;
+    ~PassoFinal() { Passo(pedido, "", 0); }
+  } passoFinal{pedido};
+
+  Passo(pedido, "iniciando", 30);
+  const std::string base = NomeBasePrograma(pedido.identificador);
+  if (base.empty()) {
+    // Without a base name the "executable" would be the folder itself.
+    LogAtualizacao("Atualização: programa \"" + pedido.identificador + "\" desconhecido");
+    return false;
+  }
+  const ArquivosAtualizacao nomes = NomesAtualizacao(pedido.pasta, base, Agora());
+  if (Existe(nomes.backup)) {
+    ApagarArquivo(nomes.backup, 3);
+    if (Existe(nomes.backup)) return false;
+  }
+  if (Existe(nomes.arquivoZip)) ApagarArquivoComEspera(nomes.arquivoZip, true);
+
+  Passo(pedido, "download", 0);
+  if (!BaixarArquivo(pedido.url, nomes.download, pedido.tempos)) {
+    ApagarArquivo(nomes.download, 3);
+    return false;
+  }
+  EsperarAtualizacao(std::chrono::milliseconds(1000));
+  Passo(pedido, "download concluido", 0);
+  if (!MoverArquivo(nomes.download, nomes.arquivoZip)) return false;
+
+  Passo(pedido, "preparando", 200);
+  std::error_code ec;
+  std::optional<ErroAtualizacao> recusa;
+  try {
+    ConferirArquivo(nomes.arquivoZip, pedido);
+    fs::rename(nomes.executavel, nomes.backup, ec);  // a program running under another name has none
+  } catch (const ErroAtualizacao& e) {
+    recusa = e;
+  }
+  Passo(pedido, "preparando para descompactar", 1000);
+  try {
+    if (recusa) throw *recusa;
+    DescompactarZip(nomes.arquivoZip, pedido.pasta, nomes.executavel.filename().string());
+  } catch (const std::exception& e) {
+    LogAtualizacao(std::string("Atualização: não foi possível descompactar: ") + e.what());
+    if (pTentativas <= 0) Passo(pedido, std::string("não foi possível descompactar\r\n") + e.what(), 500);
+    ApagarArquivo(nomes.arquivoZip, 3);
+    fs::rename(nomes.backup, nomes.executavel, ec);
+    if (pTentativas > 0) {
+      Passo(pedido, "Falha no descompactar arquivo, tentando novamente...", 500);
+      return AtualizarPrograma(pedido, pTentativas - 1);
+    }
+    return false;
+  }
+  Passo(pedido, "finalizando", 200);
+  ApagarArquivo(nomes.arquivoZip, 3);
+  return true;
+}
+
+bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDisponivel& versao,
+                                const fs::path& pasta, std::function<void(const std::string&)> aoPasso) {
+  Trabalhador& trabalhador = TrabalhadorAtual();
+  std::lock_guard<std::mutex> guarda(trabalhador.trava);
+  if (trabalhador.rodando) return false;
+  if (trabalhador.thread.joinable()) trabalhador.thread.join();  // the last one has ended
+  trabalhador.resultado.reset();
+  trabalhador.rodando = true;
+
+  PedidoAtualizacao pedido{identificador, versao.entrada.url, versao.entrada.sha256, pasta, {},
+                           std::move(aoPasso)};
+  trabalhador.thread = std::thread([&trabalhador, pedido = std::move(pedido), versao] {
+    bool atualizado = false;
+    try {
+      if (versao.disponivel && !pedido.url.empty() && VersaoMaisNova(versao.entrada.versao, VersaoDoPrograma())) {
+        atualizado = AtualizarPrograma(pedido, kTentativasIniciais);
+        LogAtualizacao(atualizado ? "Atualização: versão " + versao.entrada.versao +
+                                        " instalada; vale a partir do próximo início do programa"
+                                  : "Atualização: versão " + versao.entrada.versao + " não instalada");
+      }
+    } catch (const std::exception& e) {
+      LogAtualizacao(std::string("Atualização: ") + e.what());
+    }
+    std::lock_guard<std::mutex> fim(trabalhador.trava);
+    trabalhador.resultado = atualizado;
+    trabalhador.rodando = false;
+  });
+  return true;
+}
+
+std::optional<bool> AguardarAtualizacaoPrograma() {
+  Trabalhador& trabalhador = TrabalhadorAtual();
+  std::thread thread;
+  {
+    std::lock_guard<std::mutex> guarda(trabalhador.trava);
+    thread = std::move(trabalhador.thread);
+  }
+  if (thread.joinable()) thread.join();
+  std::lock_guard<std::mutex> guarda(trabalhador.trava);
+  return trabalhador.resultado;
+}
+
+}  // namespace quib

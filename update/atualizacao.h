@@ -1,0 +1,56 @@
+#pragma once
+// Self-update: download the new version's archive, keep the program file as a backup, unpack the
+// archive into the program's folder. The running program goes on with its old code; the next
+// start runs the new one.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "plataforma/datahora.h"
+#include "update/arquivos.h"
+#include "update/manifesto.h"
+
+namespace quib {
+
+// Base name of the program's files by program identifier ("Quib01" → "QUIB01"); empty for others.
+std::string NomeBasePrograma(const std::string& identificador);
+
+// "YY-MM-DD HHMMSS", the stamp of the download file name.
+std::string CarimboAtualizacao(TDateTime momento);
+
+struct ArquivosAtualizacao {
+  std::filesystem::path download;    // QUIB01.Download 24-05-31 142530
+  std::filesystem::path arquivoZip;  // QUIB01.zip
+  std::filesystem::path backup;      // QUIB01_Backup (".exe" on Windows)
+  std::filesystem::path executavel;  // QUIB01 (".exe" on Windows)
+};
+ArquivosAtualizacao NomesAtualizacao(const std::filesystem::path& pasta, const std::string& nomeBase,
+                                     TDateTime momento);
+
+// Folder of the running executable.
+std::filesystem::path PastaDoPrograma();
+
+struct PedidoAtualizacao {
+  std::string identificador;  // "Quib01"
+  std::string url;            // the archive
+  std::string sha256;         // the archive's digest; nothing is unpacked without a match
+  std::filesystem::path pasta;
+  TemposDownload tempos;
+  // Sees every step name ("iniciando", "download", ..., "" at the end).
+  std::function<void(const std::string& passo)> aoPasso;
+};
+
+// One update with pTentativas fresh attempts left after a failed unpack. True when the new
+// version was unpacked.
+bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas);
+
+// Starts the update on a worker thread that owns a copy of everything it needs and ends by itself.
+// False when an update is already running.
+bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDisponivel& versao,
+                                const std::filesystem::path& pasta = PastaDoPrograma(),
+                                std::function<void(const std::string&)> aoPasso = {});
+// Waits for the worker (program exit, tests): its result, or nullopt when none was started.
+std::optional<bool> AguardarAtualizacaoPrograma();
+
+}  // namespace quib
