@@ -1,0 +1,76 @@
+#pragma once
+// The main window "Atualizador de Dados": four pages shown one at a time, the SQL memo, the
+// progress panel and the status panel below them, and the context menu. It is the core's window
+// port and keeps the control model bound to its widgets.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "plataforma/janela.h"
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QStackedWidget;
+
+namespace quib {
+
+class LigacaoControles;
+class TFrmMiniProgresso;
+
+class TFrmAtualDad : public QMainWindow, public Janela {
+  Q_OBJECT
+ public:
+  enum Pagina { pgPrincipal = 0, pgReceberCadastros = 1, pgMovimentosSicronizar = 2, pgConfiguracao = 3 };
+
+  explicit TFrmAtualDad(QWidget* parent = nullptr);
+  ~TFrmAtualDad() override;
+
+  void AddLog(const std::string& pTextLog, bool pPularLinha) override;
+  void InicializarBarrasdePrograsso(bool pHabilita, const std::string& pTitulo, int pProgresso,
+                                    int pQtMaxRegistro) override;
+  void SetMemo2(const std::string& texto) override;
+  std::string Memo2() const override;
+  void SetLblMsgUser(const std::string& texto) override;
+  void MostrarInformacao(const std::string& texto) override;
+  void MostrarErro(const std::string& texto) override;
+  void ProcessarMensagens() override;
+  void CursorEspera(bool ativo) override;
+  void HabilitarJanela(bool habilitar) override;
+  void NaThreadPrincipal(std::function<void()> f) override;
+
+  void MostrarPagina(int indice);
+  int PaginaAtual() const;
+  void MostrarTela();
+  // Carries what the core wrote into the control model to the widgets.
+  void SincronizarControles();
+  // The small progress window while it exists.
+  TFrmMiniProgresso* MiniProgresso() const { return miniProgresso_.get(); }
+
+ private:
+  void MontarMenu();
+  void LigarNavegacao();
+  void Centralizar();
+  void MostrarCaixa(int icone, const char* titulo, const std::string& texto);
+  void RepintarProgresso(bool medidorEmZero);
+  void AtualizarMiniProgresso(bool pHabilita, const std::string& pTitulo, const QString& texto,
+                              int pProgresso, int pQtMaxRegistro, bool medidorEmZero);
+
+  LigacaoControles* ligacao_;
+  QStackedWidget* notebook_;
+  QPlainTextEdit* memo1_;
+  QPlainTextEdit* memo2_;
+  QWidget* pnlProgressBar_;
+  QLabel* lblCliente_;
+  QProgressBar* gauge_;
+  QLabel* lblMsgUser_;
+  QWidget* cabecalhoReceber_;
+  QMenu* popupMenu1_;
+  std::string memo2Texto_;
+  std::unique_ptr<TFrmMiniProgresso> miniProgresso_;
+  int cursoresEspera_ = 0;
+};
+
+}  // namespace quib

@@ -1,0 +1,74 @@
+#include "app/inicializacao.h"
+
+#include "db/modulos.h"
+#include "db/utilitarios.h"
+#include "plataforma/aplicacao.h"
+#include "plataforma/janela.h"
+
+namespace quib {
+namespace {
+
+ValoresDaLoja gLoja;
+
+template <typename Modulo>
+std::unique_ptr<Modulo> CriarModuloDeConexao() {
+  try {
+    return std::make_unique<Modulo>();
+  } catch (const std::exception& e) {
+    EventoDeExcecao(e);
+    return std::make_unique<Modulo>(true, false);
+  }
+}
+
+void LimparPaineis() {
+  Janela& janela = JanelaAtual();
+  janela.SetLblMsgUser("");
+  janela.SetMemo2("");
+  Controles& c = janela.controles;
+  for (Rotulo* r : {&c.LblTimerEnviarPedi01TpG, &c.LblTimerEnviarPedi01Tp1, &c.LblTimerEnviarPedi01Tp5,
+                    &c.LblTimerEnviarPaga01DespLoja, &c.LblTimerEnviarDeposito, &c.LblTimerEnviarCheq01,
+                    &c.LblTimerEnviarClie01Circula, &c.LblTimerProd01Import, &c.LblTimerUsuarioImport})
+    r->texto.clear();
+}
+
+bool Recusar(const char* mensagem) {
+  MensagemInformacao(mensagem);
+  SolicitarEncerramento();
+  return false;
+}
+
+}  // namespace
+
+const ValoresDaLoja& LojaDaInstalacao() { return gLoja; }
+
+bool VerificarRegistroLoja(const std::string& caminhoRegistro) {
+  gLoja = ValoresDaLoja{};
+  RegistroVarMEL registro;
+  if (registro.AbrirChave(caminhoRegistro)) {
+    gLoja.loja = registro.LerTexto("LOJA");
+    gLoja.offLine = registro.LerBooleano("UsaBancoOffLine");
+    if (registro.ValorExiste("LJ_CODCLI")) gLoja.codigoClienteLoja = registro.LerBooleano("LJ_CODCLI");
+  }
+  if (gLoja.loja.empty()) return Recusar("Loja não atribuida - Execute o VarmelConfig");
+  if (!gLoja.offLine)
+    return Recusar("Esse banco não está em off-line - verifique a configuaração do VarmelConfig");
+  return true;
+}
+
+void CriarModulosDaInstalacao() {
+  auto loja = CriarModuloDeConexao<TDmLoja>();
+  auto escritorio = CriarModuloDeConexao<TDmEscritorio>();
+  InstalarModulos(std::move(loja), std::move(escritorio), std::make_unique<TDmMaster>());
+}
+
+bool IniciarPrograma(const std::function<void()>& criarModulos) {
+  // The version text (VersaoDoPrograma) is compiled in and holds for the whole run.
+  LimparPaineis();
+  if (!VerificarRegistroLoja()) return false;
+  // InicializarSqlOrigem(): the master-data source texts, with the table import pattern.
+  criarModulos();
+  DmMaster().vReprocessar = false;
+  return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,123 @@
+#include "app/linha_de_comando.h"
+
+#include <sstream>
+
+#include "app/aplicacao_qt.h"
+#include "app/inicializacao.h"
+#include "app/instancia_unica.h"
+#include "app/janela_headless.h"
+#include "app/programa.h"
+#include "plataforma/versao.h"
+
+namespace quib {
+namespace {
+
+bool PedeAjuda(const std::string& a) { return a == "--help" || a == "-h"; }
+
+LinhaDeComando UsoErrado(const std::string& erro) {
+  LinhaDeComando l;
+  l.modo = ModoDeExecucao::UsoErrado;
+  l.erro = erro;
+  return l;
+}
+
+int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argumentos, std::ostream& saida,
+                       std::ostream& erros) {
+  for (const auto& a : argumentos)
+    if (PedeAjuda(a)) {
+      saida << TextoDeUso(s);
+      return 0;
+    }
+  JanelaHeadless janela(saida, erros);
+  InstalarJanela(janela);
+  InstanciaUnica instancia;
+  if (!instancia.Adquirir()) {
+    janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
+    return 1;
+  }
+  if (s.comInicializacao && Inicializar() != Inicio::Pronto) return 1;
+  try {
+    return s.executar(argumentos);
+  } catch (const ErroDeUso& e) {
+    erros << "quib01 " << s.nome << ": " << e.what() << "\n" << TextoDeUso(s);
+    return 2;
+  } catch (...) {
+    TratarExcecaoAtual();
+    return 1;
+  }
+}
+
+}  // namespace
+
+LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos) {
+  LinhaDeComando linha;
+  if (argumentos.empty()) return linha;
+  const std::string& primeiro = argumentos.front();
+  const bool sozinho = argumentos.size() == 1;
+  if (primeiro == "--headless") {
+    if (!sozinho) return UsoErrado("argumento inesperado: " + argumentos[1]);
+    linha.modo = ModoDeExecucao::SemJanela;
+  } else if (PedeAjuda(primeiro) && sozinho) {
+    linha.modo = ModoDeExecucao::Ajuda;
+  } else if (primeiro == "--version" && sozinho) {
+    linha.modo = ModoDeExecucao::Versao;
+  } else if (const Subcomando* s = ProcurarSubcomando(primeiro)) {
+    linha.modo = ModoDeExecucao::Subcomando;
+    linha.subcomando = s;
+    linha.argumentos.assign(argumentos.begin() + 1, argumentos.end());
+  } else if (primeiro.starts_with("-")) {
+    return UsoErrado(sozinho ? "opção desconhecida: " + primeiro : "argumento inesperado: " + argumentos[1]);
+  } else {
+    return UsoErrado("subcomando desconhecido: " + primeiro);
+  }
+  return linha;
+}
+
+std::string TextoDeUso() {
+  std::ostringstream t;
+  t << "Uso: quib01 [--headless]\n"
+       "       quib01 <subcomando> [opções]\n"
+       "       quib01 --help | --version\n"
+       "\n"
+       "Atualizador de Dados (Quib 01): mantém o banco da loja em dia com o banco do escritório.\n"
+       "\n"
+       "  (sem argumentos)  abre a janela\n"
+       "  --headless        a mesma inicialização, sem janela; o log sai na saída padrão\n"
+       "  --help, -h        mostra esta ajuda\n"
+       "  --version         mostra a versão do programa\n";
+  if (!Subcomandos().empty()) {
+    t << "\nSubcomandos (saída 0: concluído, 1: falhou, 2: uso errado):\n";
+    for (const auto& s : Subcomandos()) {
+      std::string chamada = s.nome + (s.uso.empty() ? "" : " " + s.uso);
+      if (chamada.size() < 18) chamada.resize(18, ' ');
+      t << "  " << chamada << s.descricao << "\n";
+    }
+  }
+  return t.str();
+}
+
+std::string TextoDeUso(const Subcomando& s) {
+  return "Uso: quib01 " + s.nome + (s.uso.empty() ? "" : " " + s.uso) + "\n" + s.descricao + "\n";
+}
+
+int ExecutarLinhaDeComando(const LinhaDeComando& linha, std::ostream& saida, std::ostream& erros) {
+  switch (linha.modo) {
+    case ModoDeExecucao::Ajuda:
+      saida << TextoDeUso();
+      return 0;
+    case ModoDeExecucao::Versao:
+      saida << "quib01 " << VersaoDoPrograma() << "\n";
+      return 0;
+    case ModoDeExecucao::Subcomando:
+      return ExecutarSubcomando(*linha.subcomando, linha.argumentos, saida, erros);
+    case ModoDeExecucao::UsoErrado:
+      erros << "quib01: " << linha.erro << "\n\n" << TextoDeUso();
+      return 2;
+    case ModoDeExecucao::Janela:
+    case ModoDeExecucao::SemJanela:
+      break;  // they need their own application object: ExecutarPrograma runs them
+  }
+  return 2;
+}
+
+}  // namespace quib

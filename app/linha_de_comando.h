@@ -1,0 +1,32 @@
+#pragma once
+// The command line: `quib01` opens the window, `quib01 --headless` runs without one,
+// `quib01 <subcomando> [opções]` runs one operation, `--help` and `--version`.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/subcomandos.h"
+
+namespace quib {
+
+enum class ModoDeExecucao { Janela, SemJanela, Ajuda, Versao, Subcomando, UsoErrado };
+
+struct LinhaDeComando {
+  ModoDeExecucao modo = ModoDeExecucao::Janela;
+  const Subcomando* subcomando = nullptr;
+  ArgumentosDoSubcomando argumentos;  // after the subcommand's name
+  std::string erro;                   // for UsoErrado
+};
+
+// The arguments without the program name.
+LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos);
+
+std::string TextoDeUso();
+std::string TextoDeUso(const Subcomando& subcomando);
+
+// Help, version, bad usage (usage on standard error, 2) and subcommands: single instance, the
+// start-up when the subcommand needs it, the operation, its exit status. The window and the
+// headless runner are run by ExecutarPrograma.
+int ExecutarLinhaDeComando(const LinhaDeComando& linha, std::ostream& saida, std::ostream& erros);
+
+}  // namespace quib

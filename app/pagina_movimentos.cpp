@@ -1,0 +1,164 @@
+// Page 2 "MovimentosSicronizar": the movement kinds, the pending dates with their counts, the
+// resend of a date, and the pending-to-receive panel that the layout keeps hidden.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/paginas.h"
+
+namespace quib {
+namespace {
+
+// One box per movement kind, in kind order, then the date filter.
+const CaixaDaPagina kTipos[] = {
+    {"cbSicronizarPedi01_TpG", "Fundo de caixa", &Controles::cbSicronizarPedi01_TpG},
+    {"cbSicronizarPedi01_Tp1", "Vendas", &Controles::cbSicronizarPedi01_Tp1},
+    {"cbSicronizarPedi01_Tp2", "Compras", &Controles::cbSicronizarPedi01_Tp2},
+    {"cbSicronizarPedi01_Tp3", "Transferências", &Controles::cbSicronizarPedi01_Tp3},
+    {"cbSicronizarPedi01_Tp5", "Devolução de clientes", &Controles::cbSicronizarPedi01_Tp5},
+    {"cbSicronizarPedi01_Tp6", "Devolução para fábrica", &Controles::cbSicronizarPedi01_Tp6},
+    {"cbSicronizarRece01", "Contas a receber", &Controles::cbSicronizarRece01},
+    {"cbSicronizarRece01_ApenasDeFuncionarios", "Contas a receber de funcionários",
+     &Controles::cbSicronizarRece01_ApenasDeFuncionarios},
+    {"cbSicronizarPaga01", "Contas a pagar", &Controles::cbSicronizarPaga01},
+    {"cbSicronizarPaga01DespLoja", "Despesas da loja", &Controles::cbSicronizarPaga01DespLoja},
+    {"cbSicronizarVales", "Vales", &Controles::cbSicronizarVales},
+    {"cbSicronizarPaga01Deposito", "Depósito", &Controles::cbSicronizarPaga01Deposito},
+    {"cbSicronizarCheq01", "Fechamento Caixa por Valores", &Controles::cbSicronizarCheq01},
+    {"cbSicronizarClie01Circula", "Circulação de clientes", &Controles::cbSicronizarClie01Circula},
+    {"cbSincronizarSoDeHoje", "Importar somente cadastros realizados hoje",
+     &Controles::cbSincronizarSoDeHoje},
+};
+
+// The counts of the selected pending date: caption and field (value label "LblExp" + field).
+struct Contagem {
+  const char* legenda;
+  const char* campo;
+};
+const Contagem kContagens[] = {
+    {"Fundo caixa", "Pedi01_TipoG"}, {"Vendas", "Pedi01_Tipo1"},    {"Dev.clientes", "Pedi01_Tipo5"},
+    {"Transferências", "Pedi01_Tipo3"}, {"Desp/C.Pagar", "Paga01"}, {"Vales", "Vales"},
+    {"Depósito", "MovContas"},        {"Fech. caixa", "Cheq01"},     {"Circ. clientes", "Clie01Circula"},
+    {"Compras", "Pedi01_Tipo2"},      {"Dev.Fabrica", "Pedi01_Tipo6"}, {"Cta. receber", "Rece01"},
+    {"Notas", "Nota01"},              {"Mov. Itens", "Movi01"},       {"Hist. Pagar", "Historico_Paga01"},
+    {"Circulação Cli.", "Clie01Circula"},
+};
+
+QTableWidget* NovaGradeDePendentes(const char* nome, QWidget* pai) {
+  auto* grade = new QTableWidget(0, 1, pai);
+  grade->setObjectName(nome);
+  grade->setHorizontalHeaderLabels({QString::fromUtf8("Movimentações \r\npendentes")});
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grade->setSelectionMode(QAbstractItemView::SingleSelection);
+  grade->verticalHeader()->hide();
+  grade->horizontalHeader()->setStretchLastSection(true);
+  return grade;
+}
+
+// A pending grid with its "Todas" box and its command under it.
+QWidget* NovoPainelDePendentes(Montagem& m, const char* nome, const char* grade, const CaixaDaPagina& todas,
+                               const ComandoDaPagina& comando, QWidget* pai) {
+  auto* painel = new QWidget(pai);
+  painel->setObjectName(nome);
+  auto* coluna = new QVBoxLayout(painel);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  coluna->addWidget(NovaGradeDePendentes(grade, painel), 1);
+  auto* linha = new QHBoxLayout();
+  linha->addWidget(NovaCaixa(m, todas, painel));
+  linha->addWidget(NovoComando(m, comando, painel));
+  coluna->addLayout(linha);
+  return painel;
+}
+
+QWidget* NovoPainelDeContagens(Montagem& m, QWidget* pai) {
+  auto* painel = new QGroupBox("Exp. pendente", pai);
+  painel->setObjectName("PnlExportDados_Dados");
+  auto* grade = new QGridLayout(painel);
+  grade->setVerticalSpacing(1);
+  const int linhas = (std::size(kContagens) + 1) / 2;
+  for (size_t i = 0; i < std::size(kContagens); ++i) {
+    const auto& c = kContagens[i];
+    auto* valor = new QLabel(painel);
+    valor->setObjectName(QString("LblExp") + c.campo + (i + 1 == std::size(kContagens) ? "2" : ""));
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setMinimumWidth(40);
+    const int linha = i % linhas, coluna = 2 * (i / linhas);
+    grade->addWidget(new QLabel(QString::fromUtf8(c.legenda), painel), linha, coluna);
+    grade->addWidget(valor, linha, coluna + 1);
+  }
+  QSizePolicy politica = painel->sizePolicy();
+  politica.setRetainSizeWhenHidden(true);  // the page keeps its shape while no date is pending
+  painel->setSizePolicy(politica);
+  m.ligacao.Ligar(m.controles.PnlExportDados_Dados, painel);
+  return painel;
+}
+
+QWidget* NovoPainelDeReenvio(Montagem& m, QWidget* pai) {
+  auto* painel = new QGroupBox("Liberar o  reenvio do movimento", pai);
+  painel->setObjectName("PnlMoviReenvio");
+  auto* linha = new QHBoxLayout(painel);
+  linha->addWidget(new QLabel("Data", painel));
+  auto* data = new QDateEdit(painel);
+  data->setObjectName("edtMoviReenvioData");
+  data->setDisplayFormat("dd.MM.yyyy");
+  data->setCalendarPopup(true);
+  m.ligacao.Ligar(m.controles.edtMoviReenvioData, data);
+  linha->addWidget(data);
+  linha->addWidget(NovoComando(m, {"btnMoviReevioConf", "Confimar", &Controles::btnMoviReevioConf}, painel));
+  linha->addStretch();
+  return painel;
+}
+
+}  // namespace
+
+QWidget* CriarPaginaMovimentos(Montagem& m, QWidget* pai) {
+  auto* pagina = new QWidget(pai);
+  pagina->setObjectName("MovimentosSicronizar");
+  auto* coluna = new QVBoxLayout(pagina);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  coluna->addWidget(NovoCabecalho(
+      m, "PnlCabecalhoMovimentos",
+      {{"SpeedButton4", "&Voltar"},
+       {"BtnSincronizarMovimentosExportar", "&Enviar movimentos", &Controles::BtnSincronizarMovimentosExportar},
+       {"BtnSincronizarMovimentosImportar", "&Importar movimentos", &Controles::BtnSincronizarMovimentosImportar},
+       {nullptr, nullptr}},
+      pagina));
+
+  auto* corpo = new QHBoxLayout();
+  corpo->setContentsMargins(8, 4, 8, 4);
+  auto* tipos = new QGroupBox("Movimentos", pagina);
+  tipos->setObjectName("GrpSicronizarTipos");
+  auto* lista = new QVBoxLayout(tipos);
+  lista->setSpacing(0);
+  for (const auto& c : kTipos) lista->addWidget(NovaCaixa(m, c, tipos));
+  corpo->addWidget(tipos);
+
+  corpo->addWidget(NovoPainelDePendentes(
+      m, "PnlMovExportar", "DBGridMovExportar",
+      {"cbMovimentoExportarAll", "Todas", &Controles::cbMovimentoExportarAll},
+      {"BtnSincronizarMovimentosExportarTodos", "E&nviar", &Controles::BtnSincronizarMovimentosExportarTodos},
+      pagina));
+  auto* recebimento = NovoPainelDePendentes(
+      m, "PnlMovImportar", "DBGridMovImportar",
+      {"cbMovimentoImportarAll", "Todas", &Controles::cbMovimentoImportarAll},
+      {"BtnSincronizarMovimentosImportarTodos", "&Receber"}, pagina);
+  recebimento->hide();
+  corpo->addWidget(recebimento);
+
+  auto* direita = new QVBoxLayout();
+  direita->addWidget(NovoPainelDeContagens(m, pagina));
+  direita->addStretch();
+  direita->addWidget(NovoPainelDeReenvio(m, pagina));
+  corpo->addLayout(direita, 1);
+  coluna->addLayout(corpo, 1);
+  return pagina;
+}
+
+}  // namespace quib

@@ -1,0 +1,84 @@
+#include "app/programa.h"
+
+#include <QMessageBox>
+#include <iostream>
+
+#include "app/aplicacao_qt.h"
+#include "app/frm_atual_dad.h"
+#include "app/inicializacao.h"
+#include "app/instancia_unica.h"
+#include "app/janela_headless.h"
+#include "app/linha_de_comando.h"
+#include "app/sinais.h"
+#include "plataforma/aplicacao.h"
+
+namespace quib {
+namespace {
+
+int ExecutarJanela(TAplicacao& aplicacao) {
+  InstanciaUnica instancia;
+  if (!instancia.Adquirir()) {
+    QMessageBox::information(nullptr, kTituloAplicacao, QString::fromUtf8(kMensagemOutraCopia));
+    return 1;
+  }
+  TFrmAtualDad janela;
+  InstalarJanela(janela);
+  // The close-password dialog TFrmSenhaN is created here, after the main window, once it exists.
+  // A start-up that failed with an exception leaves its log line on the window, which opens.
+  if (Inicializar() == Inicio::Encerrar) return 1;
+  // The second half of the start-up goes here; for now the window opens on its log page.
+  janela.MostrarPagina(TFrmAtualDad::pgPrincipal);
+  janela.show();
+  EncerrarComSinais(aplicacao);
+  EncerrarQuandoSolicitado(aplicacao);
+  return aplicacao.exec();
+}
+
+int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
+  JanelaHeadless janela(std::cout, std::cerr);
+  InstalarJanela(janela);
+  InstanciaUnica instancia;
+  if (!instancia.Adquirir()) {
+    janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
+    return 1;
+  }
+  if (Inicializar() != Inicio::Pronto) return 1;
+  EncerrarComSinais(aplicacao);
+  EncerrarQuandoSolicitado(aplicacao);
+  return aplicacao.exec();
+}
+
+}  // namespace
+
+Inicio Inicializar() {
+  try {
+    return IniciarPrograma() && !EncerramentoSolicitado() ? Inicio::Pronto : Inicio::Encerrar;
+  } catch (...) {
+    TratarExcecaoAtual();
+    return Inicio::Falhou;
+  }
+}
+
+void InstalarJanela(Janela& janela) { DefinirJanela(std::shared_ptr<Janela>(&janela, [](Janela*) {})); }
+
+int ExecutarPrograma(int argc, char** argv) {
+  const LinhaDeComando linha = InterpretarLinha(std::vector<std::string>(argv + 1, argv + argc));
+  switch (linha.modo) {
+    case ModoDeExecucao::Janela: {
+      TAplicacao aplicacao(argc, argv);
+      return ExecutarJanela(aplicacao);
+    }
+    case ModoDeExecucao::SemJanela: {
+      TAplicacaoSemJanela aplicacao(argc, argv);
+      return ExecutarSemJanela(aplicacao);
+    }
+    case ModoDeExecucao::Subcomando: {
+      TAplicacaoSemJanela aplicacao(argc, argv);
+      return ExecutarLinhaDeComando(linha, std::cout, std::cerr);
+    }
+    default:
+      return ExecutarLinhaDeComando(linha, std::cout, std::cerr);
+  }
+}
+
+}  // namespace quib

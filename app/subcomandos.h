@@ -1,0 +1,41 @@
+#pragma once
+// The one-shot subcommands: `quib01 <nome> [opções]` runs one operation the way its window
+// command runs it, prints the log and exits 0 when the operation answered true, 1 when it
+// answered false, 2 on bad usage. Each subcommand is one entry of the table in subcomandos.cpp.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quib {
+
+using ArgumentosDoSubcomando = std::vector<std::string>;  // what follows the name
+
+struct Subcomando {
+  std::string nome;
+  std::string uso;        // its options, as the usage text shows them after the name
+  std::string descricao;  // one line for the usage text
+  std::function<int(const ArgumentosDoSubcomando&)> executar;  // 0, 1 or 2
+  bool comInicializacao = true;  // runs the program's start-up before the operation
+};
+
+// Thrown by a handler for an option it does not accept: the usage goes to standard error, exit 2.
+class ErroDeUso : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The exit status of an operation that answers a boolean.
+inline int StatusDe(bool resultado) { return resultado ? 0 : 1; }
+
+// Every handler takes no option unless it says so.
+void ExigirSemArgumentos(const ArgumentosDoSubcomando& argumentos);
+
+const std::vector<Subcomando>& Subcomandos();
+const Subcomando* ProcurarSubcomando(const std::string& nome);
+
+// Subcommand "registro": the store values of the installation registry; 0 when the start-up
+// would accept them.
+int SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
+
+}  // namespace quib

@@ -1,0 +1,184 @@
+#include "app/linha_de_comando.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/instancia_unica.h"
+#include "app/janela_headless.h"
+#include "db/modulos.h"
+#include "plataforma/aplicacao.h"
+#include "plataforma/datahora.h"
+#include "plataforma/versao.h"
+
+namespace quib {
+namespace {
+
+TEST(InterpretarLinhaTest, ModosEUsoErrado) {
+  using M = ModoDeExecucao;
+  struct Caso {
+    std::vector<std::string> args;
+    M modo;
+    std::string subcomando;
+  };
+  const Caso casos[] = {
+      {{}, M::Janela, ""},
+      {{"--headless"}, M::SemJanela, ""},
+      {{"--help"}, M::Ajuda, ""},
+      {{"-h"}, M::Ajuda, ""},
+      {{"--version"}, M::Versao, ""},
+      {{"registro"}, M::Subcomando, "registro"},
+      {{"registro", "--help"}, M::Subcomando, "registro"},
+      {{"receber-tudo"}, M::UsoErrado, ""},
+      {{"--janela"}, M::UsoErrado, ""},
+      {{"--headless", "registro"}, M::UsoErrado, ""},
+      {{"--version", "x"}, M::UsoErrado, ""},
+  };
+  for (const auto& c : casos) {
+    const LinhaDeComando l = InterpretarLinha(c.args);
+    const std::string nome = c.args.empty() ? "(nada)" : c.args.front();
+    EXPECT_EQ(l.modo, c.modo) << nome;
+    EXPECT_EQ(l.subcomando ? l.subcomando->nome : "", c.subcomando) << nome;
+    EXPECT_EQ(l.erro.empty(), c.modo != M::UsoErrado) << nome;
+  }
+  EXPECT_EQ(InterpretarLinha({"registro", "-x", "y"}).argumentos, (std::vector<std::string>{"-x", "y"}));
+}
+
+class LinhaDeComandoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("XDG_RUNTIME_DIR", pasta.path().toUtf8());  // this test's own single-instance lock
+    EscreverRegistro("\"LOJA\"=\"02\"\r\n\"UsaBancoOffLine\"=dword:00000001\r\n");
+    LimparSolicitacaoDeEncerramento();
+  }
+  void TearDown() override {
+    qunsetenv("XDG_RUNTIME_DIR");
+    unsetenv("VARMEL_REGISTRO");
+    LimparSolicitacaoDeEncerramento();
+    LiberarModulos();
+  }
+  void EscreverRegistro(const std::string& valores) {
+    const std::string caminho = pasta.filePath("VarMEL.reg").toStdString();
+    std::ofstream(caminho) << "Windows Registry Editor Version 5.00\r\n\r\n"
+                              "[HKEY_CURRENT_USER\\Software\\Bramolini\\VarMEL]\r\n"
+                           << valores;
+    setenv("VARMEL_REGISTRO", caminho.c_str(), 1);
+  }
+  int Executar(const std::vector<std::string>& args) { return Executar(InterpretarLinha(args)); }
+  int Executar(const LinhaDeComando& linha) {
+    saida.str("");
+    erros.str("");
+    return ExecutarLinhaDeComando(linha, saida, erros);
+  }
+  // A subcommand outside the table, to drive the frame.
+  int ExecutarTeste(std::function<int(const ArgumentosDoSubcomando&)> f, std::vector<std::string> args = {},
+                    bool comInicializacao = false) {
+    Subcomando s{"teste", "[--falhar]", "subcomando de teste", [&, f](const ArgumentosDoSubcomando& a) {
+                   chamado = true;
+                   return f(a);
+                 },
+                 comInicializacao};
+    LinhaDeComando linha;
+    linha.modo = ModoDeExecucao::Subcomando;
+    linha.subcomando = &s;
+    linha.argumentos = std::move(args);
+    return Executar(linha);
+  }
+
+  QTemporaryDir pasta;
+  std::ostringstream saida, erros;
+  bool chamado = false;
+};
+
+TEST_F(LinhaDeComandoTest, AjudaVersaoEUsoErrado) {
+  EXPECT_EQ(Executar({"--help"}), 0);
+  EXPECT_EQ(saida.str().rfind("Uso: quib01", 0), 0u);
+  EXPECT_NE(saida.str().find("registro"), std::string::npos);
+
+  EXPECT_EQ(Executar({"--version"}), 0);
+  EXPECT_EQ(saida.str(), "quib01 " + VersaoDoPrograma() + "\n");
+
+  EXPECT_EQ(Executar({"receber-tudo"}), 2);
+  EXPECT_EQ(saida.str(), "");
+  EXPECT_EQ(erros.str().rfind("quib01: subcomando desconhecido: receber-tudo\n", 0), 0u);
+  EXPECT_NE(erros.str().find("Uso: quib01"), std::string::npos);
+}
+
+TEST_F(LinhaDeComandoTest, StatusDoSubcomandoSegueAOperacao) {
+  std::vector<std::string> recebidos;
+  EXPECT_EQ(ExecutarTeste([&](const auto& a) { recebidos = a; return StatusDe(true); }, {"--data", "31.05.2024"}), 0);
+  EXPECT_EQ(recebidos, (std::vector<std::string>{"--data", "31.05.2024"}));
+  EXPECT_EQ(ExecutarTeste([](const auto&) { return StatusDe(false); }), 1);
+
+  EXPECT_EQ(ExecutarTeste([](const auto&) -> int { throw ErroDeUso("opção desconhecida: --x"); }), 2);
+  EXPECT_EQ(erros.str(), "quib01 teste: opção desconhecida: --x\nUso: quib01 teste [--falhar]\nsubcomando de teste\n");
+
+  EXPECT_EQ(ExecutarTeste([](const auto&) -> int { throw std::runtime_error("Field 'QT' not found"); }), 1);
+  EXPECT_NE(saida.str().find("] - Field 'QT' not found\n"), std::string::npos);
+
+  chamado = false;
+  EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }, {"--help"}), 0);
+  EXPECT_FALSE(chamado);
+  EXPECT_EQ(saida.str(), "Uso: quib01 teste [--falhar]\nsubcomando de teste\n");
+}
+
+TEST_F(LinhaDeComandoTest, InicializacaoQueParaNaoRodaAOperacao) {
+  EscreverRegistro("\"UsaBancoOffLine\"=dword:00000001\r\n");
+  EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }, {}, true), 1);
+  EXPECT_FALSE(chamado);
+  EXPECT_NE(saida.str().find("] - VarMEL: Loja não atribuida - Execute o VarmelConfig\n"), std::string::npos);
+  EXPECT_FALSE(ModulosCriados());
+}
+
+TEST_F(LinhaDeComandoTest, SegundaCopiaRecusada) {
+  InstanciaUnica primeira;
+  ASSERT_TRUE(primeira.Adquirir());
+  EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }), 1);
+  EXPECT_FALSE(chamado);
+  EXPECT_NE(saida.str().find("] - Quib 01: Você não pode executar outra cópia do aplicativo\n"), std::string::npos);
+}
+
+TEST_F(LinhaDeComandoTest, SubcomandoRegistro) {
+  EscreverRegistro("\"LOJA\"=\"07\"\r\n\"UsaBancoOffLine\"=dword:00000001\r\n\"LJ_CODCLI\"=dword:00000001\r\n");
+  EXPECT_EQ(Executar({"registro"}), 0);
+  EXPECT_NE(saida.str().find("] - LOJA: 07\n"), std::string::npos);
+  EXPECT_NE(saida.str().find("] - LJ_CODCLI: 1\n"), std::string::npos);
+
+  EscreverRegistro("\"LOJA\"=\"07\"\r\n\"UsaBancoOffLine\"=dword:00000000\r\n");
+  EXPECT_EQ(Executar({"registro"}), 1);
+  EXPECT_EQ(Executar({"registro", "extra"}), 2);
+}
+
+TEST(JanelaHeadlessTest, LogAvisosEProgressoNoMaximoUmPorSegundo) {
+  DefinirRelogio([] { return CodificarData(2024, 5, 31) + CodificarHora(14, 25, 30); });
+  std::ostringstream saida, erros;
+  std::chrono::steady_clock::time_point agora{};
+  JanelaHeadless janela(saida, erros, [&] { return agora; });
+
+  janela.AddLog("Preparar para importar", true);  // nothing written yet: no blank line
+  janela.InicializarBarrasdePrograsso(true, "Importando Produtos [ ABRIR ]", -1, 100);
+  agora += std::chrono::milliseconds(400);
+  janela.InicializarBarrasdePrograsso(true, "Importando Produtos", 1, 12345);  // within the second
+  agora += std::chrono::milliseconds(600);
+  janela.InicializarBarrasdePrograsso(true, "Importando Produtos", 1234, 12345);
+  janela.InicializarBarrasdePrograsso(false, "", 0, 0);
+  janela.AddLog("violation of PRIMARY or UNIQUE KEY", true);
+  janela.MostrarInformacao("Esse banco está faltando \"Parâmetros do Sistema\"");
+  janela.MostrarErro("Não foi possível");
+  janela.SetMemo2("select 1 from rdb$database");
+
+  const std::string h = "[31.05.2024-14:25:30] - ";
+  EXPECT_EQ(saida.str(), h + "Preparar para importar\n" + h + "Importando Produtos [ ABRIR ]\n" + h +
+                             "Importando Produtos [   1.234/ 12.345 ]\n\n" + h +
+                             "violation of PRIMARY or UNIQUE KEY\n" + h +
+                             "VarMEL: Esse banco está faltando \"Parâmetros do Sistema\"\n" + h +
+                             "Erro: Não foi possível\n");
+  EXPECT_EQ(erros.str(), "select 1 from rdb$database\n");
+  DefinirRelogio({});
+}
+
+}  // namespace
+}  // namespace quib
