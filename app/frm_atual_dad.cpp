@@ -56,7 +56,10 @@ TFrmAtualDad::TFrmAtualDad(QWidget* parent)
   notebook_->addWidget(CriarPaginaPrincipal(m, notebook_));
   notebook_->addWidget(CriarPaginaReceber(m, notebook_));
   notebook_->addWidget(CriarPaginaMovimentos(m, notebook_));
-  notebook_->addWidget(new TPaginaConfiguracao(controles, notebook_));
+  paginaConfiguracao_ = new TPaginaConfiguracao(controles, notebook_);
+  notebook_->addWidget(paginaConfiguracao_);
+  // "Salvar" and "&Cancelar" go back to the log page.
+  connect(paginaConfiguracao_, &TPaginaConfiguracao::Voltar, this, [this] { MostrarPagina(pgPrincipal); });
   coluna->addWidget(notebook_, 1);
   coluna->addWidget(CriarMemo2(central));
   coluna->addWidget(CriarPainelProgresso(m, central));

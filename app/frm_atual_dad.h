@@ -1,4 +1,5 @@
 #pragma once
+#include "app/pagina_configuracao.h"
 // The main window "Atualizador de Dados": four pages shown one at a time, the SQL memo, the
 // progress panel and the status panel below them, and the context menu. It is the core's window
 // port and keeps the control model bound to its widgets.
@@ -43,6 +44,7 @@ class TFrmAtualDad : public QMainWindow, public Janela {
 
   void MostrarPagina(int indice);
   int PaginaAtual() const;
+  TPaginaConfiguracao& PaginaConfiguracao() { return *paginaConfiguracao_; }
   void MostrarTela();
   // Carries what the core wrote into the control model to the widgets.
   void SincronizarControles();
@@ -50,6 +52,7 @@ class TFrmAtualDad : public QMainWindow, public Janela {
   TFrmMiniProgresso* MiniProgresso() const { return miniProgresso_.get(); }
 
  private:
+  TPaginaConfiguracao* paginaConfiguracao_ = nullptr;
   void MontarMenu();
   void LigarNavegacao();
   void Centralizar();

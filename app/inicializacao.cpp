@@ -1,6 +1,8 @@
 #include "app/inicializacao.h"
 
+#include "db/loja_atual.h"
 #include "db/modulos.h"
+#include "sync/cadastros/sql_origem.h"
 #include "db/utilitarios.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
@@ -65,7 +67,8 @@ bool IniciarPrograma(const std::function<void()>& criarModulos) {
   // The version text (VersaoDoPrograma) is compiled in and holds for the whole run.
   LimparPaineis();
   if (!VerificarRegistroLoja()) return false;
-  // InicializarSqlOrigem(): the master-data source texts, with the table import pattern.
+  DefinirCodigoLoja(gLoja.loja);
+  InicializarSqlOrigem();
   criarModulos();
   DmMaster().vReprocessar = false;
   return true;

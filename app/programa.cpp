@@ -26,6 +26,7 @@ int ExecutarJanela(TAplicacao& aplicacao) {
   // The close-password dialog TFrmSenhaN is created here, after the main window, once it exists.
   // A start-up that failed with an exception leaves its log line on the window, which opens.
   if (Inicializar() == Inicio::Encerrar) return 1;
+  janela.PaginaConfiguracao().LerConfiguracao();
   // The second half of the start-up goes here; for now the window opens on its log page.
   janela.MostrarPagina(TFrmAtualDad::pgPrincipal);
   janela.show();

@@ -37,5 +37,10 @@ const Subcomando* ProcurarSubcomando(const std::string& nome);
 // Subcommand "registro": the store values of the installation registry; 0 when the start-up
 // would accept them.
 int SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
+// "enviar" / "importar-movimentos": the movement driver for one direction.
+int SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos);
+int SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos);
+// "atualizar": the update check and update in the foreground.
+int SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos);
 
 }  // namespace quib
