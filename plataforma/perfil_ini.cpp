@@ -9,17 +9,12 @@
 #include <optional>
 #include <stdexcept>
 
+#include "plataforma/texto.h"
+
 namespace quib {
 namespace {
 
-bool Branco(char c) { return c == ' ' || c == '\t'; }
-
-std::string Aparar(const std::string& s) {
-  size_t i = 0, f = s.size();
-  while (i < f && Branco(s[i])) ++i;
-  while (f > i && Branco(s[f - 1])) --f;
-  return s.substr(i, f - i);
-}
+std::string Aparar(const std::string& s) { return SemBrancosNasPontas(s); }
 
 bool MesmoNome(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

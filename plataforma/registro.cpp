@@ -1,5 +1,7 @@
 #include "plataforma/registro.h"
 
+#include "plataforma/texto.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,14 +25,8 @@ std::string Minusculas(std::string s) {
   return s;
 }
 
-bool Branco(char c) { return c == ' ' || c == '\t'; }
-
-std::string Aparar(const std::string& s) {
-  size_t i = 0, f = s.size();
-  while (i < f && Branco(s[i])) ++i;
-  while (f > i && Branco(s[f - 1])) --f;
-  return s.substr(i, f - i);
-}
+bool Branco(char c) { return EhBranco(c); }
+std::string Aparar(const std::string& s) { return SemBrancosNasPontas(s); }
 
 bool ComecaCom(const std::string& s, const std::string& prefixo) {
   return s.size() >= prefixo.size() && Minusculas(s.substr(0, prefixo.size())) == prefixo;
