@@ -15,6 +15,19 @@ $sudo mkdir -p /run/firebird3.0 /tmp/firebird "$QUIB01_DB_DIR"
 $sudo chown firebird:firebird /run/firebird3.0 /tmp/firebird "$QUIB01_DB_DIR"
 $sudo chmod 0777 "$QUIB01_DB_DIR"
 
+isql_login() { isql-fb -q -user "$QUIB01_FB_USER" -password "$QUIB01_FB_PASSWORD" "$@"; }
+ping_db="$QUIB01_FB_HOST:$QUIB01_DB_DIR/ping.fdb"
+login_ok() {
+  [ -f "$QUIB01_DB_DIR/ping.fdb" ] || echo "create database '$ping_db';" | isql_login >/dev/null 2>&1 || true
+  echo "select 1 from rdb\$database;" | isql_login "$ping_db" >/dev/null 2>&1
+}
+
+# A server that runs with another password (started by the package with its random one, say)
+# is restarted with ours.
+if listening && ! login_ok; then
+  bash "$here/firebird-stop.sh"
+fi
+
 if ! listening; then
   # The security database can be changed embedded only while no server holds it.
   echo "create or alter user $QUIB01_FB_USER password '$QUIB01_FB_PASSWORD';" |
@@ -25,13 +38,8 @@ if ! listening; then
   listening || { echo "Firebird did not start listening on 127.0.0.1:3050" >&2; exit 1; }
 fi
 
-# Whether it was already running or not, the tests' login must work.
-isql_login() { isql-fb -q -user "$QUIB01_FB_USER" -password "$QUIB01_FB_PASSWORD" "$@"; }
-ping_db="$QUIB01_FB_HOST:$QUIB01_DB_DIR/ping.fdb"
-[ -f "$QUIB01_DB_DIR/ping.fdb" ] || echo "create database '$ping_db';" | isql_login >/dev/null 2>&1 || true
-if ! echo "select 1 from rdb\$database;" | isql_login "$ping_db" >/dev/null 2>&1; then
-  echo "Firebird runs but does not accept $QUIB01_FB_USER with \$QUIB01_FB_PASSWORD;" \
-       "stop it with scripts/firebird-stop.sh and start it again." >&2
+if ! login_ok; then
+  echo "Firebird runs but does not accept $QUIB01_FB_USER with \$QUIB01_FB_PASSWORD" >&2
   exit 1
 fi
 echo "Firebird 3 is listening on 127.0.0.1:3050"
