@@ -89,7 +89,11 @@ std::string TextoDeUso() {
     t << "\nSubcomandos (saída 0: concluído, 1: falhou, 2: uso errado):\n";
     for (const auto& s : Subcomandos()) {
       std::string chamada = s.nome + (s.uso.empty() ? "" : " " + s.uso);
-      if (chamada.size() < 18) chamada.resize(18, ' ');
+      if (chamada.size() < 18) {
+        chamada.resize(18, ' ');
+      } else {
+        chamada += "\n" + std::string(20, ' ');  // a long call puts its description below
+      }
       t << "  " << chamada << s.descricao << "\n";
     }
   }

@@ -33,7 +33,8 @@ bool LerTipos(const std::string& lista, TTiposMovimento& tipos) {
   }
 }
 
-bool LerOpcoes(const std::vector<std::string>& args, OpcoesMovimentos& opcoes) {
+// What is wrong with the options; empty when they are right.
+std::string LerOpcoes(const std::vector<std::string>& args, OpcoesMovimentos& opcoes) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool temValor = i + 1 < args.size();
@@ -43,15 +44,18 @@ bool LerOpcoes(const std::vector<std::string>& args, OpcoesMovimentos& opcoes) {
       try {
         opcoes.data = LerData(args[++i]);
       } catch (const ErroConversao&) {
-        return false;
+        return "data inválida: " + args[i];
       }
     } else if (arg == "--tipos" && temValor) {
-      if (!LerTipos(args[++i], opcoes.tipos)) return false;
+      if (!LerTipos(args[++i], opcoes.tipos))
+        return "tipos inválidos: " + args[i] + " (números de 0 a " + std::to_string(kQuantidadeTiposMovimento - 1) +
+               " separados por vírgula)";
     } else {
-      return false;
+      return temValor || (arg != "--data" && arg != "--tipos") ? "opção desconhecida: " + arg
+                                                              : "falta o valor de " + arg;
     }
   }
-  return true;
+  return "";
 }
 
 std::string NomeDoComando(TDestinoAtualizacao destino) {
@@ -62,8 +66,8 @@ std::string NomeDoComando(TDestinoAtualizacao destino) {
 
 int ComandoMovimentos(TDestinoAtualizacao destino, const std::vector<std::string>& args) {
   OpcoesMovimentos opcoes;
-  if (!LerOpcoes(args, opcoes)) {
-    JanelaAtual().MostrarErro("Uso: quib01 " + NomeDoComando(destino) +
+  if (const std::string erro = LerOpcoes(args, opcoes); !erro.empty()) {
+    JanelaAtual().MostrarErro(erro + "\nUso: quib01 " + NomeDoComando(destino) +
                               " [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13]");
     return 2;
   }

@@ -13,19 +13,34 @@ using Lista = std::vector<std::string>;
 
 TEST(ComandoMovimentosUso, OpcoesInvalidasDao2) {
   auto janela = teste::InstalarJanelaGravadora();
-  const Lista casos[] = {
-      {"--data"},           {"--data", "31.02.2024"}, {"--data", "ontem"}, {"--tipos"},
-      {"--tipos", "14"},    {"--tipos", "1,,2"},      {"--tipos", "a"},    {"--tipos", "-1"},
-      {"--tipos", "1;2"},   {"--xyz"},                {"13"},
+  const std::string tipos = "tipos inválidos: ";
+  const struct {
+    Lista args;
+    std::string motivo;
+  } casos[] = {
+      {{"--data"}, "falta o valor de --data"},
+      {{"--data", "31.02.2024"}, "data inválida: 31.02.2024"},
+      {{"--data", "ontem"}, "data inválida: ontem"},
+      {{"--tipos"}, "falta o valor de --tipos"},
+      {{"--tipos", "14"}, tipos + "14"},
+      {{"--tipos", "1,,2"}, tipos + "1,,2"},
+      {{"--tipos", "a"}, tipos + "a"},
+      {{"--tipos", "-1"}, tipos + "-1"},
+      {{"--tipos", "1;2"}, tipos + "1;2"},
+      {{"--xyz"}, "opção desconhecida: --xyz"},
+      {{"13"}, "opção desconhecida: 13"},
   };
-  for (const auto& args : casos) {
+  const std::string uso = "\nUso: quib01 enviar [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13]";
+  for (const auto& c : casos) {
     janela->erros.clear();
-    EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, args), 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
-    EXPECT_EQ(janela->erros, Lista{"Uso: quib01 enviar [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13]"});
+    EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, c.args), 2) << c.motivo;
+    ASSERT_EQ(janela->erros.size(), 1u) << c.motivo;
+    EXPECT_EQ(janela->erros[0].substr(0, c.motivo.size()), c.motivo);
+    EXPECT_TRUE(janela->erros[0].ends_with(uso)) << janela->erros[0];
   }
   EXPECT_EQ(ComandoMovimentos(daEscritorioParaLoja, {"--zzz"}), 2);
-  EXPECT_EQ(janela->erros.back(),
-            "Uso: quib01 importar-movimentos [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13]");
+  EXPECT_EQ(janela->erros.back(), "opção desconhecida: --zzz\nUso: quib01 importar-movimentos [--data DD.MM.AAAA] "
+                                  "[--todas-as-datas] [--tipos 0,1,13]");
 }
 
 class ComandoMovimentosBanco : public teste::MovimentosBanco {
