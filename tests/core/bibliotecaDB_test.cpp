@@ -146,6 +146,22 @@ TEST_F(ToolkitBanco, SelectVazioNaoEhErroESelectComErroEhReportado) {
   EXPECT_TRUE(UltimoErroSQL.empty());
 }
 
+TEST_F(ToolkitBanco, ValorQueNaoCabeNoTipoEhReportadoSemEscreverNada) {
+  auto q = CriarQuery(*con_);
+  q->SetSQL("insert into T_ITEM (Codigo, Nome) values (:Codigo, :Nome)");
+  q->SetArraySize(3);
+  for (int i = 0; i < 3; ++i) {
+    q->ParamByName("Codigo").SetString(i, i == 2 ? "dois" : std::to_string(i));
+    q->ParamByName("Nome").SetString(i, "ok");
+  }
+  EXPECT_FALSE(ExecutarQuery(*q, 3));
+  EXPECT_NE(UltimoErroSQL.find("dois"), std::string::npos) << UltimoErroSQL;
+  EXPECT_EQ(janela_->memo2, q->SQL());
+  EXPECT_EQ(Contar("T_ITEM"), 0);
+  // The connection stays usable.
+  EXPECT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo) values (1)"));
+}
+
 TEST_F(ToolkitBanco, ViolacaoDeChaveEstrangeiraReconhecidaPelaMensagem) {
   EXPECT_FALSE(ExecutarSQL(*q_, "insert into T_FILHO (Id, Pai) values (1, 99)"));
   EXPECT_NE(UltimoErroSQL.find("violation of FOREIGN KEY constraint \"FK_FILHO_PAI\" on table \"T_FILHO\""),
