@@ -173,17 +173,22 @@ void Query::Unprepare() {
 }
 
 void Query::Prepare() {
-  Vigiar([&] { PrepareInterno(); });
+  Vigiar([&] {
+    connection_.EnsureConnected();
+    if (Prepared()) return;
+    Unidade unidade(connection_, transaction_, false, true);
+    PrepareInterno(unidade.Handle());
+    unidade.Concluir();
+  });
 }
 
-void Query::PrepareInterno() {
-  connection_.EnsureConnected();
+// Prepares in the transaction of the statement's own unit of work, so that opening or executing
+// a new text costs no extra round trips (the link to the office is slow).
+void Query::PrepareInterno(ITransaction* tra) {
   if (Prepared()) return;
   Unprepare();
-  Unidade unidade(connection_, transaction_, false, true);
-  impl_->unico = Preparar(connection_, unidade.Handle(), parsed_.ComInterrogacoes());
+  impl_->unico = Preparar(connection_, tra, parsed_.ComInterrogacoes());
   impl_->geracao = connection_.Generation();
-  unidade.Concluir();
 }
 
 template <typename F>
@@ -228,9 +233,10 @@ void Query::Open() {
 
 void Query::OpenInterno() {
   Close();
-  PrepareInterno();
-  Preparado& p = *impl_->unico;
+  connection_.EnsureConnected();
   Unidade unidade(connection_, transaction_, false, true);
+  PrepareInterno(unidade.Handle());
+  Preparado& p = *impl_->unico;
   IAttachment* att = connection_.Attachment();
   ITransaction* tra = unidade.Handle();
   defs_.clear();
@@ -269,7 +275,9 @@ void Query::Execute(int n, int offset) {
 
 void Query::ExecuteInterno(int n, int offset) {
   Close();
-  PrepareInterno();
+  connection_.EnsureConnected();
+  Unidade unidade(connection_, transaction_, n > 0, false);
+  PrepareInterno(unidade.Handle());
   int ultimo = n == 0 ? offset : offset + n - 1;
   for (auto& par : params_)
     if (par.Size() <= ultimo) throw ErroDataset("Parâmetro '" + par.Name() + "' sem a linha " + std::to_string(ultimo));
@@ -286,13 +294,11 @@ void Query::ExecuteInterno(int n, int offset) {
   };
 
   if (n == 0) {
-    Unidade unidade(connection_, transaction_, false, false);
     Chamar([&](ThrowStatusWrapper* st) { executarLinha(st, unidade.Handle(), offset); });
     unidade.Concluir();
     return;
   }
 
-  Unidade unidade(connection_, transaction_, true, false);
   ITransaction* tra = unidade.Handle();
 
   // Declarations of the block's variables, one per distinct parameter name.

@@ -87,7 +87,7 @@ class Query : public Dataset {
  private:
   template <typename F>
   void Vigiar(F&& f);
-  void PrepareInterno();
+  void PrepareInterno(Firebird::ITransaction* tra);
   void OpenInterno();
   void ExecuteInterno(int n, int offset);
   Connection& connection_;
