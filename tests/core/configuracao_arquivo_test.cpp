@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "pasta_temporaria.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,27 +23,14 @@ const TDateTime kUmaHora = CodificarHora(1, 0, 0);
 
 class ConfiguracaoArquivoTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string modelo = testing::TempDir() + "config_XXXXXX";
-    std::vector<char> nome(modelo.begin(), modelo.end());
-    nome.push_back('\0');
-    ASSERT_NE(mkdtemp(nome.data()), nullptr);
-    pasta_ = nome.data();
-    caminho_ = pasta_ + "/Quib01.cfg";
-  }
-  void TearDown() override { std::filesystem::remove_all(pasta_); }
-
-  void Escrever(const std::string& bytes) { std::ofstream(caminho_, std::ios::binary) << bytes; }
-  std::string Ler() const {
-    std::ifstream f(caminho_, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  void Escrever(const std::string& bytes) { teste::EscreverArquivo(caminho_, bytes); }
+  std::string Ler() const { return teste::LerArquivo(caminho_); }
   // Every switch false, every interval zero: the memory before the file is read.
   static TConfiguracao Inicial() { return TConfiguracao{}; }
 
-  std::string pasta_, caminho_;
+  teste::PastaTemporaria temporaria_{"config"};
+  std::string pasta_ = temporaria_.caminho.string();
+  std::string caminho_ = pasta_ + "/Quib01.cfg";
   TConfiguracao config_ = Inicial();
   Controles tela_;
 };

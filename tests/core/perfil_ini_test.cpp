@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pasta_temporaria.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,25 +16,12 @@ namespace {
 
 class PerfilIniTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string modelo = testing::TempDir() + "perfil_XXXXXX";
-    std::vector<char> nome(modelo.begin(), modelo.end());
-    nome.push_back('\0');
-    ASSERT_NE(mkdtemp(nome.data()), nullptr);
-    pasta_ = nome.data();
-    caminho_ = pasta_ + "/Quib01.cfg";
-  }
-  void TearDown() override { std::filesystem::remove_all(pasta_); }
+  void Escrever(const std::string& bytes) { teste::EscreverArquivo(caminho_, bytes); }
+  std::string Ler() const { return teste::LerArquivo(caminho_); }
 
-  void Escrever(const std::string& bytes) { std::ofstream(caminho_, std::ios::binary) << bytes; }
-  std::string Ler() const {
-    std::ifstream f(caminho_, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-
-  std::string pasta_, caminho_;
+  teste::PastaTemporaria temporaria_{"perfil"};
+  std::string pasta_ = temporaria_.caminho.string();
+  std::string caminho_ = pasta_ + "/Quib01.cfg";
 };
 
 const char* const kArquivo =

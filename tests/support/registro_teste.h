@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pasta_temporaria.h"
+
 namespace quib::teste {
 
 class VariavelDeAmbiente {
@@ -42,24 +44,6 @@ struct ValorReg {
   std::variant<std::string, int> valor;
 };
 using ValoresReg = std::vector<ValorReg>;
-
-class PastaTemporaria {
- public:
-  explicit PastaTemporaria(const std::string& prefixo) {
-    std::string modelo = testing::TempDir() + prefixo + "_XXXXXX";
-    std::vector<char> nome(modelo.begin(), modelo.end());
-    nome.push_back('\0');
-    if (!mkdtemp(nome.data())) throw std::runtime_error("mkdtemp falhou");
-    caminho = nome.data();
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    std::filesystem::remove_all(caminho, ec);
-  }
-  PastaTemporaria(const PastaTemporaria&) = delete;
-  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-  std::filesystem::path caminho;
-};
 
 class RegistroDeTeste {
  public:
