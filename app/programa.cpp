@@ -5,6 +5,7 @@
 
 #include "app/aplicacao_qt.h"
 #include "app/frm_atual_dad.h"
+#include "app/frm_senha.h"
 #include "app/inicializacao.h"
 #include "app/instancia_unica.h"
 #include "app/janela_headless.h"
@@ -23,7 +24,7 @@ int ExecutarJanela(TAplicacao& aplicacao) {
   }
   TFrmAtualDad janela;
   InstalarJanela(janela);
-  // The close-password dialog TFrmSenhaN is created here, after the main window, once it exists.
+  TFrmSenhaN senha(&janela);  // the close-password dialog, for the close sequence
   // A start-up that failed with an exception leaves its log line on the window, which opens.
   if (Inicializar() == Inicio::Encerrar) return 1;
   janela.PaginaConfiguracao().LerConfiguracao();

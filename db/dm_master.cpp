@@ -1,4 +1,5 @@
 #include "db/modulos.h"
+#include "sync/cadastros/sql_origem.h"
 
 namespace quib {
 
@@ -27,7 +28,7 @@ bool TDmMaster::LojaParam01() {
   auto query = CriarQuery(loja);
   MemTable& param01 = DmLoja().CdsParam01;
   AbrirTabelaVirtual(param01, true);
-  AbrirSQL(*query, "select * from Param01", false);
+  AbrirSQL(*query, SqlOrigem.Param01, false);
   // A failed statement was already reported; copying nothing would pass for an empty table.
   if (!query->Active()) return false;
   if (param01.FieldCount() == 0)

@@ -1,8 +1,11 @@
 #include "modulos_teste.h"
 
+#include "sync/cadastros/sql_origem.h"
+
 namespace quib::teste {
 
 ModulosDeTeste InstalarModulosDeTeste(const std::string& nome) {
+  InicializarSqlOrigem();  // the start-up assigns the source texts before the modules exist
   ModulosDeTeste m{NovoBancoDeTeste(nome + "-loja"), NovoBancoDeTeste(nome + "-escritorio")};
   auto loja = std::make_unique<TDmLoja>(false, false);
   m.loja.Configurar(loja->FDConnection1);
