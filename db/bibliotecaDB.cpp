@@ -5,7 +5,14 @@
 
 namespace quib {
 
-std::string SqlCampos, SqlValores, SqlAtribuicoes, SqlCondicoes;
+TComandoSql& ComandoSqlGlobal() {
+  static TComandoSql comando;
+  return comando;
+}
+std::string& SqlCampos = ComandoSqlGlobal().campos;
+std::string& SqlValores = ComandoSqlGlobal().valores;
+std::string& SqlAtribuicoes = ComandoSqlGlobal().atribuicoes;
+std::string& SqlCondicoes = ComandoSqlGlobal().condicoes;
 std::string UltimoErroSQL;
 TDateTime DataHoraServidor = 0;
 
@@ -29,8 +36,7 @@ void ReportarErro(const std::string& sql, const std::string& mensagem) {
 
 enum class Suporte { Completo, Silencioso };
 
-void CampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem, Suporte suporte) {
-  std::string origem = Aparar(campoOrigem).empty() ? nome : campoOrigem;
+std::string ValorDoCampo(Dataset& dataset, const std::string& origem, Suporte suporte) {
   fb::Field campo = dataset.FieldByName(origem);
   std::string valor;
   if (campo.IsNull()) {
@@ -60,7 +66,11 @@ void CampoDoRegistro(const std::string& nome, Dataset& dataset, const std::strin
         break;
     }
   }
-  SqlAdicionarCampo(nome, valor);
+  return valor;
+}
+
+std::string NomeDeOrigem(const std::string& nome, const std::string& campoOrigem) {
+  return Aparar(campoOrigem).empty() ? nome : campoOrigem;
 }
 
 template <typename Definir>
@@ -91,7 +101,7 @@ bool IniciarTransacao(Transaction& transacao) {
 
 // ---- Running SQL ----
 
-bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos) {
+TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscarTodos) {
   CursorDeEspera cursor;
   try {
     query.SortBy("");
@@ -103,11 +113,15 @@ bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos) {
       query.Last();
       query.First();
     }
-    return !query.IsEmpty();
+    return query.IsEmpty() ? TResultadoSelecao::Vazia : TResultadoSelecao::ComLinhas;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
     ReportarErro(sql, e.what());
-    return false;
+    return TResultadoSelecao::Falhou;
   }
+}
+
+bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos) {
+  return AbrirSelecao(query, sql, buscarTodos) == TResultadoSelecao::ComLinhas;
 }
 
 bool ExecutarQuery(Query& query, int linhas) {
@@ -159,49 +173,92 @@ std::string TextoSQLAspas(const std::string& texto) {
 
 // ---- Statement builder ----
 
-void SqlLimparListas() {
-  SqlCampos.clear();
-  SqlValores.clear();
-  SqlAtribuicoes.clear();
-  SqlCondicoes.clear();
+void TComandoSql::Limpar() {
+  campos.clear();
+  valores.clear();
+  atribuicoes.clear();
+  condicoes.clear();
 }
 
-void SqlAdicionarCampo(const std::string& nome, const std::string& valor) {
-  Acrescentar(SqlCampos, ",", nome);
-  Acrescentar(SqlValores, ",", valor);
-  Acrescentar(SqlAtribuicoes, ",", nome + "=" + valor);
+void TComandoSql::AdicionarCampo(const std::string& nome, const std::string& valor) {
+  Acrescentar(campos, ",", nome);
+  Acrescentar(valores, ",", valor);
+  Acrescentar(atribuicoes, ",", nome + "=" + valor);
 }
 
-void SqlAdicionarParametros(const std::vector<std::string>& nomes) {
-  for (const auto& nome : nomes) SqlAdicionarCampo(nome, ":" + nome);
+void TComandoSql::AdicionarParametros(const std::vector<std::string>& nomes) {
+  for (const auto& nome : nomes) AdicionarCampo(nome, ":" + nome);
 }
 
-void SqlAdicionarCondicao(const std::string& nome, const std::string& valor) {
-  Acrescentar(SqlCondicoes, " and ", nome + "=" + valor);
+void TComandoSql::AdicionarCondicao(const std::string& nome, const std::string& valor) {
+  Acrescentar(condicoes, " and ", nome + "=" + valor);
 }
 
-void SqlCampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
-  CampoDoRegistro(nome, dataset, campoOrigem, Suporte::Completo);
+void TComandoSql::CampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
+  AdicionarCampo(nome, ValorDoCampo(dataset, NomeDeOrigem(nome, campoOrigem), Suporte::Completo));
 }
 
-void SqlCampoDoRegistroSilencioso(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
-  CampoDoRegistro(nome, dataset, campoOrigem, Suporte::Silencioso);
+void TComandoSql::CampoDoRegistroSilencioso(const std::string& nome, Dataset& dataset,
+                                            const std::string& campoOrigem) {
+  AdicionarCampo(nome, ValorDoCampo(dataset, NomeDeOrigem(nome, campoOrigem), Suporte::Silencioso));
 }
 
-std::string TextoSqlUpdateOrInsert(const std::string& tabela, const std::string& chaves) {
-  std::string sql = " update or insert into " + tabela + " (" + SqlCampos + ") " + "\r\n" + " values (" +
-                    SqlValores + " )" + "\r\n";
+std::string TComandoSql::TextoUpdateOrInsert(const std::string& tabela, const std::string& chaves) const {
+  std::string sql = " update or insert into " + tabela + " (" + campos + ") " + "\r\n" + " values (" + valores +
+                    " )" + "\r\n";
   if (!Aparar(chaves).empty()) sql += " Matching (" + chaves + ")";
   return sql;
 }
 
-std::string TextoSqlInsert(const std::string& tabela) {
-  return " INSERT INTO " + tabela + " (" + SqlCampos + ") " + "\r\n" + " VALUES (" + SqlValores + " )";
+std::string TComandoSql::TextoInsert(const std::string& tabela) const {
+  return " INSERT INTO " + tabela + " (" + campos + ") " + "\r\n" + " VALUES (" + valores + " )";
 }
 
-std::string TextoSqlDelete(const std::string& tabela) {
-  return " DELETE FROM " + tabela + " \r\n" + " WHERE " + SqlCondicoes;
+std::string TComandoSql::TextoDelete(const std::string& tabela) const {
+  return " DELETE FROM " + tabela + " \r\n" + " WHERE " + condicoes;
 }
+
+bool TComandoSql::UpdateOrInsert(Query& query, const std::string& tabela, const std::string& chaves) const {
+  return ExecutarSQL(query, TextoUpdateOrInsert(tabela, chaves));
+}
+
+bool TComandoSql::Insert(Query& query, const std::string& tabela) const {
+  return ExecutarSQL(query, TextoInsert(tabela));
+}
+
+bool TComandoSql::Delete(Query& query, const std::string& tabela) const {
+  return ExecutarSQL(query, TextoDelete(tabela));
+}
+
+// The process-wide facade.
+
+void SqlLimparListas() { ComandoSqlGlobal().Limpar(); }
+
+void SqlAdicionarCampo(const std::string& nome, const std::string& valor) {
+  ComandoSqlGlobal().AdicionarCampo(nome, valor);
+}
+
+void SqlAdicionarParametros(const std::vector<std::string>& nomes) { ComandoSqlGlobal().AdicionarParametros(nomes); }
+
+void SqlAdicionarCondicao(const std::string& nome, const std::string& valor) {
+  ComandoSqlGlobal().AdicionarCondicao(nome, valor);
+}
+
+void SqlCampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
+  ComandoSqlGlobal().CampoDoRegistro(nome, dataset, campoOrigem);
+}
+
+void SqlCampoDoRegistroSilencioso(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {
+  ComandoSqlGlobal().CampoDoRegistroSilencioso(nome, dataset, campoOrigem);
+}
+
+std::string TextoSqlUpdateOrInsert(const std::string& tabela, const std::string& chaves) {
+  return ComandoSqlGlobal().TextoUpdateOrInsert(tabela, chaves);
+}
+
+std::string TextoSqlInsert(const std::string& tabela) { return ComandoSqlGlobal().TextoInsert(tabela); }
+
+std::string TextoSqlDelete(const std::string& tabela) { return ComandoSqlGlobal().TextoDelete(tabela); }
 
 namespace {
 bool ExecutarConstruido(Query& query, const std::string& sql, bool limpar) {

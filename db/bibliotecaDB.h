@@ -20,8 +20,38 @@ using fb::MemTable;
 using fb::Query;
 using fb::Transaction;
 
-// Pending lists of the statement builder (process-wide, one statement at a time).
-extern std::string SqlCampos, SqlValores, SqlAtribuicoes, SqlCondicoes;
+// A statement under construction: fields, values, assignments and conditions, owned by whoever
+// builds it, so a nested transfer never writes into its caller's statement.
+class TComandoSql {
+ public:
+  void Limpar();
+  void AdicionarCampo(const std::string& nome, const std::string& valor);
+  void AdicionarParametros(const std::vector<std::string>& nomes);  // nome = :nome
+  void AdicionarCondicao(const std::string& nome, const std::string& valor);
+  // The field's value as a literal ("null" when null); the source field defaults to `nome`.
+  void CampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem = "");
+  // The same, but a FLOAT field gives an empty value and an unknown kind no message.
+  void CampoDoRegistroSilencioso(const std::string& nome, Dataset& dataset, const std::string& campoOrigem = "");
+
+  std::string TextoUpdateOrInsert(const std::string& tabela, const std::string& chaves) const;
+  std::string TextoInsert(const std::string& tabela) const;
+  std::string TextoDelete(const std::string& tabela) const;
+
+  // Run the built text on the query; the lists stay as they are.
+  bool UpdateOrInsert(Query& query, const std::string& tabela, const std::string& chaves) const;
+  bool Insert(Query& query, const std::string& tabela) const;
+  bool Delete(Query& query, const std::string& tabela) const;
+
+  std::string campos, valores, atribuicoes, condicoes;
+};
+
+// The process-wide builder that the Sql* functions below fill (one statement at a time).
+TComandoSql& ComandoSqlGlobal();
+// Its lists, under their usual names.
+extern std::string& SqlCampos;
+extern std::string& SqlValores;
+extern std::string& SqlAtribuicoes;
+extern std::string& SqlCondicoes;
 // Message of the last error caught by ExecutarQuery; emptied at the start of each.
 extern std::string UltimoErroSQL;
 // The server's clock as last read by HoraDoServidor.
@@ -33,6 +63,10 @@ std::unique_ptr<Transaction> CriarTransacao(Connection& conexao);
 bool IniciarTransacao(Transaction& transacao);
 
 // Running SQL.
+// How a selection ended: rows, no rows, or a failure (already shown in Memo2 and logged).
+enum class TResultadoSelecao { ComLinhas, Vazia, Falhou };
+TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscarTodos);
+// True when the selection opened with at least one row; false when empty or failed.
 bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos);
 bool ExecutarSQL(Query& query, const std::string& sql);
 bool ExecutarQuery(Query& query, int linhas);
@@ -46,7 +80,7 @@ std::string DataHoraSQLAspas(TDateTime dataHora);
 std::string NumeroSQL(double numero);
 std::string TextoSQLAspas(const std::string& texto);  // 'text' with inner quotes doubled
 
-// Statement builder.
+// Statement builder (the process-wide lists).
 void SqlLimparListas();
 void SqlAdicionarCampo(const std::string& nome, const std::string& valor);
 void SqlAdicionarParametros(const std::vector<std::string>& nomes);

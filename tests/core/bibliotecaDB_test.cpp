@@ -99,6 +99,25 @@ TEST(ToolkitConstrutor, ListasEComandos) {
   EXPECT_EQ(SqlValores, ":Codigo,:Nome");
 }
 
+TEST(ToolkitConstrutor, UmComandoProprioNaoMisturaComOGlobalNemComOutro) {
+  // A nested transfer builds its own statement while its caller's is half-built.
+  SqlLimparListas();
+  SqlAdicionarCampo("Pedido", "'1'");
+  TComandoSql interno;
+  interno.AdicionarCampo("CodClie", "'000010'");
+  interno.AdicionarCondicao("CodClie", "'000009'");
+  SqlAdicionarCampo("Valor", "2");
+  EXPECT_EQ(SqlCampos, "Pedido,Valor");
+  EXPECT_EQ(interno.campos, "CodClie");
+  EXPECT_EQ(interno.TextoUpdateOrInsert("Clie01", "CodClie"),
+            " update or insert into Clie01 (CodClie) \r\n values ('000010' )\r\n Matching (CodClie)");
+  EXPECT_EQ(interno.TextoDelete("Clie01"), " DELETE FROM Clie01 \r\n WHERE CodClie='000009'");
+  EXPECT_EQ(TextoSqlInsert("Pedi01"), " INSERT INTO Pedi01 (Pedido,Valor) \r\n VALUES ('1',2 )");
+  interno.Limpar();
+  EXPECT_TRUE(interno.campos.empty() && interno.valores.empty() && interno.condicoes.empty());
+  EXPECT_EQ(SqlCampos, "Pedido,Valor");
+}
+
 TEST_F(ToolkitBanco, ConstrutorExecutaEEsvaziaConformePedido) {
   SqlAdicionarCampo("Codigo", "1");
   SqlAdicionarCampo("Nome", TextoSQLAspas("D'Ávila"));
@@ -144,6 +163,24 @@ TEST_F(ToolkitBanco, SelectVazioNaoEhErroESelectComErroEhReportado) {
   EXPECT_NE(UltimoErroSQL.find("T_NADA"), std::string::npos);
   EXPECT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo) values (1)"));
   EXPECT_TRUE(UltimoErroSQL.empty());
+}
+
+TEST_F(ToolkitBanco, SelecaoDistingueLinhasVaziaEFalha) {
+  ASSERT_TRUE(ExecutarSQL(*q_, "insert into T_ITEM (Codigo) values (7)"));
+  struct Caso {
+    const char* sql;
+    TResultadoSelecao esperado;
+  } casos[] = {
+      {"select Codigo from T_ITEM", TResultadoSelecao::ComLinhas},
+      {"select Codigo from T_ITEM where Codigo = 8", TResultadoSelecao::Vazia},
+      {"select Nada from T_ITEM", TResultadoSelecao::Falhou},
+  };
+  for (const auto& c : casos) {
+    janela_->logs.clear();
+    EXPECT_EQ(AbrirSelecao(*q_, c.sql, true), c.esperado) << c.sql;
+    EXPECT_EQ(janela_->logs.empty(), c.esperado != TResultadoSelecao::Falhou) << c.sql;
+    EXPECT_EQ(AbrirSQL(*q_, c.sql, true), c.esperado == TResultadoSelecao::ComLinhas) << c.sql;
+  }
 }
 
 TEST_F(ToolkitBanco, ValorQueNaoCabeNoTipoEhReportadoSemEscreverNada) {
