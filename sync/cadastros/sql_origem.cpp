@@ -86,6 +86,20 @@ std::string SqlSelectForn01(TDestinoAtualizacao pDestino, bool pSoDeHoje, const 
   return sql + "order by f.codforn ";
 }
 
+std::string SqlSelectClie01(TDestinoAtualizacao pDestino, bool pSoDeHoje, const std::string& pCondicao,
+                            const std::string& pCodClie, TDateTime pData) {
+  const std::string generico = TextoSQLAspas("000001");
+  std::string sql = SqlOrigem.Clie01;
+  if (pDestino == daLojaParaEcritorio)
+    sql += pCodClie.empty() ? "  and ((c.cgc is not null) or (c.cpf is not null) or (c.Codclie=" + generico + ") )\r\n"
+                            : " and (c.Codclie=" + TextoSQLAspas(pCodClie) + ")\r\n";
+  else  // a code does not narrow a receive
+    sql += " and (c.CodClie=" + generico + " or exists (select v.* from vend01 v where v.cpfvend=c.cpf) )\r\n";
+  if (pSoDeHoje && pCodClie.empty()) sql += " and (c.data_cad>=" + DataSQLAspas(pData) + ")\r\n";
+  if (!pCondicao.empty()) sql += " " + pCondicao + "\r\n";
+  return sql + "order by c.Data_Cad, c.CodClie";
+}
+
 std::string SelecaoFiltrada(const std::string& base, bool pSoDeHoje, const std::string& adicao,
                             const std::string& ordem) {
   return base + "\r\n" + (pSoDeHoje ? adicao : std::string()) + ordem;

@@ -34,6 +34,12 @@ std::string SqlSelectProd01Codigos(TDestinoAtualizacao pDestino, bool pSoDeHoje,
 std::string SqlSelectForn01(TDestinoAtualizacao pDestino, bool pSoDeHoje, const std::string& pCondicao,
                             TDateTime pData);
 
+// Customers to receive (the generic customer and the salesmen's own) or, from the store, to send
+// (pCodClie alone, or every documented customer); only those registered on or after pData when
+// pSoDeHoje and no code is given. pCondicao ties the selection to an outer row.
+std::string SqlSelectClie01(TDestinoAtualizacao pDestino, bool pSoDeHoje, const std::string& pCondicao,
+                            const std::string& pCodClie, TDateTime pData);
+
 // The shape of every date-filtered selection: base + "\r\n" + (the addition when only recent
 // rows are wanted) + the ordering.
 std::string SelecaoFiltrada(const std::string& base, bool pSoDeHoje, const std::string& adicao,

@@ -40,6 +40,36 @@ TEST_F(SqlOrigemTeste, Fornecedores) {
                 "  )       or(f.data_cad>='10.03.2024') ) \r\n and (f.Cod_Uf=cu.uf_cod_ibge)\r\norder by f.codforn ");
 }
 
+TEST_F(SqlOrigemTeste, Clientes) {
+  struct Caso {
+    TDestinoAtualizacao destino;
+    bool soDeHoje;
+    const char *condicao, *codigo, *esperado;
+  };
+  const std::string base = "select c.*\r\nfrom Clie01 c\r\nwhere (1=1)\r\n";
+  const std::string recebe =
+      " and (c.CodClie='000001' or exists (select v.* from vend01 v where v.cpfvend=c.cpf) )\r\n";
+  const std::string ordem = "order by c.Data_Cad, c.CodClie";
+  const Caso casos[] = {
+      {daEscritorioParaLoja, false, "", "", ""},
+      {daEscritorioParaLoja, true, "", "", " and (c.data_cad>='10.03.2024')\r\n"},
+      // A code neither narrows a receive nor lets the date filter stay.
+      {daEscritorioParaLoja, true, "and (c.Cod_Uf=cu.uf_cod_ibge)", "000123", " and (c.Cod_Uf=cu.uf_cod_ibge)\r\n"},
+      {daLojaParaEcritorio, false, "", "", nullptr},
+      {daLojaParaEcritorio, true, "", "O'1", nullptr},
+  };
+  for (const auto& c : casos) {
+    std::string esperado;
+    if (c.destino == daEscritorioParaLoja)
+      esperado = base + recebe + c.esperado + ordem;
+    else if (*c.codigo)
+      esperado = base + " and (c.Codclie='O''1')\r\n" + ordem;
+    else
+      esperado = base + "  and ((c.cgc is not null) or (c.cpf is not null) or (c.Codclie='000001') )\r\n" + ordem;
+    EXPECT_EQ(SqlSelectClie01(c.destino, c.soDeHoje, c.condicao, c.codigo, d_), esperado) << c.codigo;
+  }
+}
+
 TEST_F(SqlOrigemTeste, TaxasGuardamADataDoInicio) {
   EXPECT_EQ(SqlOrigem.Prod01_NcmTaxa,
             "select pnt.*\r\nfrom Prod01_NcmTaxa pnt where (pnt.vigenciafim>='12.03.2024')");
