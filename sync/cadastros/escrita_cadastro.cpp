@@ -39,7 +39,8 @@ std::string TextoInsertLote(const std::string& tabela, const TColunas& colunas) 
 
 TVinculoLote::TVinculoLote(Dataset& origem, Query& destino, const TColunas& colunas) : origem_(origem) {
   static const fb::FieldKind kTipos[] = {fb::FieldKind::String,   fb::FieldKind::Integer,  fb::FieldKind::Double,
-                                         fb::FieldKind::Currency, fb::FieldKind::DateTime, fb::FieldKind::Blob};
+                                         fb::FieldKind::Currency, fb::FieldKind::DateTime, fb::FieldKind::Blob,
+                                         fb::FieldKind::String};
   for (const auto& c : colunas.Itens()) {
     fb::Param& p = destino.ParamByName(c.nome);
     p.DataType = kTipos[static_cast<int>(c.tipo)];
@@ -59,6 +60,9 @@ void TVinculoLote::Vincular(int indice) {
       case TTipoBind::Moeda: p.SetCurrency(indice, campo.AsCurrency()); break;
       case TTipoBind::DataHora: p.SetDateTime(indice, campo.AsDateTime()); break;
       case TTipoBind::Blob: p.SetBlob(indice, campo.AsString()); break;
+      case TTipoBind::TextoOuNulo:
+        if (std::string texto = campo.AsString(); !texto.empty()) p.SetString(indice, texto);
+        break;
     }
   }
 }

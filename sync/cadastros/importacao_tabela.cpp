@@ -50,6 +50,7 @@ bool GravarPorLinha(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Data
   for (origem.First(); !origem.Eof(); origem.Next(), ++linha) {
     if (t.exibicao.Mostrar(linha, total)) MostrarPosicao(pDestino, t.titulo, linha, total);
     if (!GravarLinha(t, origem, destino)) return false;
+    if (t.soPrimeiraLinha) break;
   }
   return true;
 }
@@ -114,14 +115,17 @@ bool ImportarCadastro(const TTabelaCadastro& t, const TFiltro& f, Query& pQryEsc
 }
 
 bool ImportarCadastrosEmTransacao(const std::vector<const TTabelaCadastro*>& membros, const TFiltro& f,
-                                  Query& pQryEscritorio, Connection& loja) {
-  TTransacaoDoPasso passo(loja);
-  bool ok = true;
-  for (const TTabelaCadastro* t : membros) {
-    ok = ImportarTabela(*t, f, pQryEscritorio, passo.Destino());
-    if (!ok) break;
+                                  Query& pQryEscritorio, Connection& loja, const std::function<bool()>& aposCommit) {
+  {
+    TTransacaoDoPasso passo(loja);
+    bool ok = true;
+    for (const TTabelaCadastro* t : membros) {
+      ok = ImportarTabela(*t, f, pQryEscritorio, passo.Destino());
+      if (!ok) break;
+    }
+    if (!passo.Concluir(ok)) return false;
   }
-  return passo.Concluir(ok);
+  return !aposCommit || aposCommit();
 }
 
 }  // namespace quib

@@ -15,7 +15,7 @@
 namespace quib {
 
 // How a column is bound in the batch modes (row modes write every value as a literal).
-enum class TTipoBind { Texto, Inteiro, Flutuante, Moeda, DataHora, Blob };
+enum class TTipoBind { Texto, Inteiro, Flutuante, Moeda, DataHora, Blob, TextoOuNulo };
 
 struct TColuna {
   std::string nome;
@@ -32,6 +32,8 @@ class TColunas {
   TColunas& Moeda(const std::vector<std::string>& nomes) { return Mais(TTipoBind::Moeda, nomes); }
   TColunas& DataHora(const std::vector<std::string>& nomes) { return Mais(TTipoBind::DataHora, nomes); }
   TColunas& Blob(const std::vector<std::string>& nomes) { return Mais(TTipoBind::Blob, nomes); }
+  // Text, but an empty office value is bound as null.
+  TColunas& TextoOuNulo(const std::vector<std::string>& nomes) { return Mais(TTipoBind::TextoOuNulo, nomes); }
   TColunas& Mais(TTipoBind tipo, const std::vector<std::string>& nomes);
 
   const std::vector<TColuna>& Itens() const { return itens_; }
@@ -99,6 +101,7 @@ struct TTabelaCadastro {
   bool copiarEmMemoria = false;        // loop C: walk an in-memory copy; the result is whether
                                        // the selection opened (empty counts as success)
   bool silencioso = false;             // row modes: SqlCampoDoRegistroSilencioso
+  bool soPrimeiraLinha = false;        // loop B: only the office's first row is written
   bool mostrarAbrir = true;            // the "[ ABRIR ]" title before the selection
   TLogFinal logFinal = TLogFinal::SeHouveLinhas;
   TAcaoLinha escreverLinha{};  // mode 4
@@ -184,7 +187,9 @@ bool ImportarComCommitPorLinha(const TTabelaCadastro& t, const TFiltro& f, bool&
 // A declared table in its regime: the office and store QryConsulta (or their connections).
 bool ImportarCadastro(const TTabelaCadastro& t, const TFiltro& f, Query& pQryEscritorio, Query& pQryLoja);
 // Several members in one step transaction, in order; the first failure rolls all back.
+// aposCommit runs only once the group is committed, and its answer is the step's.
 bool ImportarCadastrosEmTransacao(const std::vector<const TTabelaCadastro*>& membros, const TFiltro& f,
-                                  Query& pQryEscritorio, Connection& loja);
+                                  Query& pQryEscritorio, Connection& loja,
+                                  const std::function<bool()>& aposCommit = {});
 
 }  // namespace quib
