@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -8,16 +11,32 @@
 
 namespace quib {
 
-QFont FonteFixa() {
-  QFont fonte("Courier New");
-  fonte.setStyleHint(QFont::TypeWriter);
-  fonte.setFixedPitch(true);
-  if (!QFontInfo(fonte).fixedPitch()) {
-    int tamanho = fonte.pointSize();
-    fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fonte.setPointSize(tamanho);
+// Measured rather than taken from the font's own flag: a face standing in for Courier New may be
+// fixed-width without saying so, and a system "fixed" font may not be.
+bool LarguraFixa(const QFont& fonte) {
+  const QFontMetricsF medidas(fonte);
+  const qreal largura = medidas.horizontalAdvance(QStringLiteral("iiii"));
+  for (const char* texto : {"WWWW", "llll", "MMMM", "0000", "...."}) {
+    if (std::abs(medidas.horizontalAdvance(QString::fromLatin1(texto)) - largura) > 0.01) return false;
   }
-  return fonte;
+  return largura > 0;
+}
+
+// Courier New where it really is fixed-width, then the system's fixed font, then DejaVu Sans Mono,
+// which the install script puts on every machine.
+QFont FonteFixa() {
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setStyleHint(QFont::TypeWriter);
+  const int tamanho = courier.pointSize();
+  QFont sistema = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  sistema.setPointSize(tamanho);
+  QFont dejavu(QStringLiteral("DejaVu Sans Mono"));
+  dejavu.setStyleHint(QFont::TypeWriter);
+  dejavu.setPointSize(tamanho);
+  for (const QFont& fonte : {courier, sistema, dejavu}) {
+    if (LarguraFixa(fonte)) return fonte;
+  }
+  return dejavu;
 }
 
 QCheckBox* NovaCaixa(Montagem& m, const CaixaDaPagina& c, QWidget* pai) {

@@ -32,6 +32,8 @@ struct Montagem {
   LigacaoControles& ligacao;
 };
 
+// The log's and the countdowns' font: one whose characters all take the same width.
+bool LarguraFixa(const QFont& fonte);
 QFont FonteFixa();
 QCheckBox* NovaCaixa(Montagem& m, const CaixaDaPagina& c, QWidget* pai);
 QToolButton* NovoComando(Montagem& m, const ComandoDaPagina& c, QWidget* pai);

@@ -9,7 +9,7 @@
 
 #include "plataforma/janela.h"
 #include "plataforma/versao.h"
-#include "update/sha256.h"
+#include "update/soma_sha256.h"
 
 namespace fs = std::filesystem;
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include "app/frm_mini_progresso.h"
+#include "app/paginas.h"
 #include "impressao_qt.h"
 #include "app/programa.h"
 #include "janela_gravadora.h"
@@ -71,8 +73,14 @@ TEST_F(FrmAtualDadTest, QuatroPaginasPorIndiceAbrindoNoLog) {
   Controle<QToolButton>("BtnVoltar")->click();
   EXPECT_EQ(janela.PaginaAtual(), 0);
 
-  EXPECT_TRUE(QFontInfo(Controle<QPlainTextEdit>("Memo1")->font()).fixedPitch());
-  EXPECT_TRUE(QFontInfo(Controle<QLabel>("LblTimerProd01Import")->font()).fixedPitch());
+  // The log and the countdowns line up in columns: narrow and wide characters take the same width.
+  for (const char* nome : {"Memo1", "Memo2", "LblTimerProd01Import", "LblTimerEnviarCheq01"}) {
+    const QWidget* controle = janela.findChild<QWidget*>(nome);
+    ASSERT_NE(controle, nullptr) << nome;
+    const QFontMetricsF medidas(controle->font());
+    EXPECT_NEAR(medidas.horizontalAdvance("iiii"), medidas.horizontalAdvance("WWWW"), 0.01)
+        << nome << ": " << QFontInfo(controle->font()).family().toStdString();
+  }
   for (const char* nome : {"Memo2", "LblMsgUser", "Lbl_Cliente", "GaugeImportacao", "DBGridMovExportar",
                            "PnlExportDados_Dados", "edtMoviReenvioData", "LblTimerEnviarPedi01TpG",
                            "LblTimerEnviarPedi01Tp1", "LblTimerEnviarPedi01Tp5", "LblTimerEnviarPaga01DespLoja",
@@ -278,6 +286,19 @@ TEST_F(FrmAtualDadTest, Memo2ELblMsgUser) {
   EXPECT_EQ(janela.Memo2(), "select * from Prod01\r\nwhere x");
   janela.SetLblMsgUser("Importação de cadastro foi concluída");
   EXPECT_EQ(Controle<QLabel>("LblMsgUser")->text(), "Importação de cadastro foi concluída");
+}
+
+// Fixed width is measured on the glyphs, whatever the font claims.
+TEST(LarguraFixaTest, MedeAsLargurasDosCaracteres) {
+  struct Caso {
+    const char* familia;
+    bool fixa;
+  } casos[] = {{"DejaVu Sans Mono", true}, {"DejaVu Sans", false}, {"DejaVu Serif", false}};
+  for (const Caso& c : casos) {
+    QFont fonte{QString::fromLatin1(c.familia)};
+    ASSERT_EQ(QFontInfo(fonte).family(), c.familia) << "fonte ausente";
+    EXPECT_EQ(LarguraFixa(fonte), c.fixa) << c.familia;
+  }
 }
 
 // The application's exception event catches what leaves an event handler.

@@ -31,7 +31,7 @@
 #include "update/atualizacao.h"
 #include "update/comando_atualizar.h"
 #include "update/manifesto.h"
-#include "update/sha256.h"
+#include "update/soma_sha256.h"
 
 extern char** environ;
 

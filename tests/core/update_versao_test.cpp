@@ -1,6 +1,7 @@
 // Version text, version comparison, the manifest, the update file names and SHA-256.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,7 @@
 #include "plataforma/versao.h"
 #include "update/atualizacao.h"
 #include "update/manifesto.h"
-#include "update/sha256.h"
+#include "update/soma_sha256.h"
 
 namespace fs = std::filesystem;
 
@@ -146,16 +147,15 @@ TEST(Sha256Test, VetoresConhecidos) {
     EXPECT_EQ(Sha256Texto(c.texto), c.soma);
   }
   // Fed in uneven pieces, the digest is the same.
-  Sha256 emPedacos;
   const std::string texto(1000, 'q');
-  for (std::size_t i = 0, n = 1; i < texto.size(); i += n, n = n % 97 + 1)
-    emPedacos.Adicionar(texto.substr(i, n));
-  std::string soma;
-  for (std::uint8_t b : emPedacos.Finalizar()) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    soma += hex;
-  }
+  std::size_t lido = 0, pedaco = 1;
+  std::string soma = Sha256([&](char* buffer, std::size_t capacidade) {
+    std::size_t n = std::min({pedaco, capacidade, texto.size() - lido});
+    texto.copy(buffer, n, lido);
+    lido += n;
+    pedaco = pedaco % 97 + 1;
+    return n;
+  });
   EXPECT_EQ(soma, Sha256Texto(texto));
 }
 
