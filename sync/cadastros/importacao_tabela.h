@@ -84,6 +84,12 @@ struct TFiltro {
   TDateTime data = 0;
 };
 
+// A selection that is a base source text, read each time the step runs (the texts are assigned
+// at start-up), followed by a fixed tail.
+inline std::function<std::string(const TFiltro&)> OrigemFixa(const std::string& base, std::string resto = "") {
+  return [&base, resto = std::move(resto)](const TFiltro&) { return base + resto; };
+}
+
 // A row-level piece of a table's own; false ends the step with false.
 using TAcaoLinha = std::function<bool(Dataset& origem, Query& destino)>;
 
