@@ -62,6 +62,7 @@ void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
     return;
   }
   PerfilIni ini(caminho);
+  if (!ini.Erro().empty()) JanelaAtual().AddLog(ini.Erro(), false);
   for (const auto& b : ChavesBooleanas()) config.*b.valor = ini.ReadBool(b.secao, b.chave, config.*b.valor);
   for (const auto& i : ChavesIntervalo()) config.*i.valor = ini.ReadTime("Enviar", i.chave, config.*i.valor);
   // Customer circulation is never sent every second; the other kinds keep a zero interval.

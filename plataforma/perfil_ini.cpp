@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
 
 namespace quib {
@@ -56,6 +57,85 @@ std::optional<Entrada> EntradaDaLinha(const std::string& conteudo) {
   Entrada e{Aparar(t.substr(0, igual)), Aparar(t.substr(igual + 1))};
   if (e.chave.empty()) return std::nullopt;
   return e;
+}
+
+// "\r\n", "\n", "\r" or "" (the last line of a file may have none).
+std::string FimDeLinha(const std::string& linha) {
+  if (linha.empty()) return "";
+  if (linha.back() == '\r') return "\r";
+  if (linha.back() != '\n') return "";
+  return linha.size() >= 2 && linha[linha.size() - 2] == '\r' ? "\r\n" : "\n";
+}
+
+// A UTF-16 file is known by its byte order mark, as Notepad's "Unicode" saves it.
+PerfilIni::Codificacao CodificacaoDoArquivo(const std::string& bytes) {
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') return PerfilIni::Codificacao::Utf16LE;
+  if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') return PerfilIni::Codificacao::Utf16BE;
+  return PerfilIni::Codificacao::Bytes;
+}
+
+// The mark becomes U+FEFF at the start of the text, so writing the text back restores it.
+std::string Utf16ParaUtf8(const std::string& bytes, PerfilIni::Codificacao codificacao) {
+  const bool le = codificacao == PerfilIni::Codificacao::Utf16LE;
+  auto unidade = [&](size_t i) {
+    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(le ? a | b << 8 : b | a << 8);
+  };
+  std::string texto;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unidade(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unidade(i + 2) >= 0xDC00 && unidade(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unidade(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      texto += static_cast<char>(c);
+    } else if (c < 0x800) {
+      texto += static_cast<char>(0xC0 | c >> 6);
+      texto += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      texto += static_cast<char>(0xE0 | c >> 12);
+      texto += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      texto += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      texto += static_cast<char>(0xF0 | c >> 18);
+      texto += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      texto += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      texto += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return texto;
+}
+
+std::string Utf8ParaUtf16(const std::string& texto, PerfilIni::Codificacao codificacao) {
+  const bool le = codificacao == PerfilIni::Codificacao::Utf16LE;
+  std::string bytes;
+  auto unidade = [&](char32_t u) {
+    char a = static_cast<char>(u & 0xFF), b = static_cast<char>(u >> 8);
+    bytes += le ? a : b;
+    bytes += le ? b : a;
+  };
+  for (size_t i = 0; i < texto.size();) {
+    auto c0 = static_cast<unsigned char>(texto[i]);
+    size_t n = c0 < 0x80 ? 1 : c0 >= 0xF0 ? 4 : c0 >= 0xE0 ? 3 : c0 >= 0xC0 ? 2 : 0;
+    char32_t c = 0xFFFD;
+    if (n == 0 || i + n > texto.size()) {
+      n = 1;  // a stray byte (the text came from UTF-16, so only a value written in another encoding)
+    } else {
+      c = n == 1 ? c0 : c0 & (0x7F >> n);
+      for (size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(texto[i + k]) & 0x3F);
+    }
+    i += n;
+    if (c >= 0x10000) {
+      unidade(0xD800 + ((c - 0x10000) >> 10));
+      unidade(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unidade(c);
+    }
+  }
+  return bytes;
 }
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
@@ -142,22 +222,28 @@ struct PerfilIni::Posicao {
 };
 
 PerfilIni::PerfilIni(std::string caminho) : caminho_(std::move(caminho)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(caminho_, ec)) return;
-  std::ifstream arquivo(caminho_, std::ios::binary);
-  if (!arquivo || std::filesystem::is_directory(caminho_, ec)) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = LerArquivoLimitado(caminho_, kLimiteConfiguracao);
+  } catch (const ErroLeitura& e) {
     ilegivel_ = true;
+    erro_ = "Não foi possível ler o arquivo '" + caminho_ + "': " + e.what();
     return;
   }
-  std::string linha;
-  while (std::getline(arquivo, linha)) {
-    if (!arquivo.eof()) linha += '\n';
-    linhas_.push_back(std::move(linha));
+  if (!bytes) return;
+  codificacao_ = CodificacaoDoArquivo(*bytes);
+  const std::string texto = codificacao_ == Codificacao::Bytes ? *bytes : Utf16ParaUtf8(*bytes, codificacao_);
+  // A line ends at LF, CR LF or a lone CR, as the Windows profile functions read it; each line keeps
+  // its own end so the file is rebuilt byte for byte.
+  size_t inicio = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    if (texto[i] == '\n' || texto[i] == '\r') {
+      linhas_.push_back(texto.substr(inicio, i + 1 - inicio));
+      inicio = i + 1;
+    }
   }
-  if (arquivo.bad()) {
-    ilegivel_ = true;
-    linhas_.clear();
-  }
+  if (inicio < texto.size()) linhas_.push_back(texto.substr(inicio));
 }
 
 PerfilIni::Posicao PerfilIni::Localizar(const std::string& secao, const std::string& chave) const {
@@ -211,13 +297,12 @@ void PerfilIni::WriteString(const std::string& secao, const std::string& chave, 
                              "': o arquivo existe mas não pôde ser lido");
   std::string fimDeLinha = "\r\n";
   for (const auto& l : linhas_) {
-    if (!l.empty() && l.back() == '\n') {
-      fimDeLinha = l.size() >= 2 && l[l.size() - 2] == '\r' ? "\r\n" : "\n";
-      break;
-    }
+    if (FimDeLinha(l).empty()) continue;
+    fimDeLinha = FimDeLinha(l);
+    break;
   }
   auto terminar = [&](std::string& linha) {
-    if (linha.empty() || linha.back() != '\n') linha += fimDeLinha;
+    if (FimDeLinha(linha).empty()) linha += fimDeLinha;
   };
 
   std::vector<std::string> novas = linhas_;
@@ -257,10 +342,13 @@ void PerfilIni::WriteTime(const std::string& secao, const std::string& chave, TD
 }
 
 void PerfilIni::Gravar(const std::vector<std::string>& linhas) const {
+  std::string texto;
+  for (const auto& l : linhas) texto += l;
+  if (codificacao_ != Codificacao::Bytes) texto = Utf8ParaUtf16(texto, codificacao_);
   std::ofstream arquivo(caminho_, std::ios::binary | std::ios::trunc);
   if (!arquivo)
     throw std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': " + std::strerror(errno));
-  for (const auto& l : linhas) arquivo << l;
+  arquivo << texto;
   arquivo.close();
   if (!arquivo)
     throw std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': erro de escrita");

@@ -5,7 +5,10 @@
 // - section and key names compare without regard to (ASCII) case; the first matching section and,
 //   inside it, the first matching key win;
 // - blanks around the key and the value are ignored; a value in matching quotes loses them;
-// - plain 8-bit text, no conversion.
+// - plain 8-bit text, no conversion; a file starting with a UTF-16 byte order mark is read as UTF-16
+//   (values then come as UTF-8) and written back in UTF-16;
+// - a line ends at LF, CR LF or a lone CR; new lines take the file's own line end.
+// Only a regular file of at most 1 MB is read; anything else makes the object unreadable (Erro()).
 // The file is read once, when the object is built: build one for each load or save.
 // Every Write* goes to disk at once, like WritePrivateProfileString. A write changes only the
 // key's own line (or adds one line, or a section and its line): every other byte of the file stays.
@@ -22,6 +25,11 @@ class PerfilIni {
   explicit PerfilIni(std::string caminho);
 
   const std::string& Caminho() const { return caminho_; }
+  // Why an existing file could not be read ("" when it was): reads then give their defaults and
+  // writes throw, so the file is never overwritten.
+  const std::string& Erro() const { return erro_; }
+
+  enum class Codificacao { Bytes, Utf16LE, Utf16BE };
 
   std::string ReadString(const std::string& secao, const std::string& chave, const std::string& padrao) const;
   // The whole value as a 32-bit integer (decimal, or hex as "$1F" / "0x1F"); anything else: padrao.
@@ -49,6 +57,8 @@ class PerfilIni {
   std::string caminho_;
   std::vector<std::string> linhas_;  // each with its own line end, so the file is rebuilt byte for byte
   bool ilegivel_ = false;            // exists but could not be read: never overwrite it
+  std::string erro_;
+  Codificacao codificacao_ = Codificacao::Bytes;  // as found, kept when writing
 };
 
 }  // namespace quib

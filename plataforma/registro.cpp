@@ -1,11 +1,12 @@
 #include "plataforma/registro.h"
 
+#include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -288,14 +289,14 @@ bool RegistroVarMEL::AbrirChave(const std::string& caminhoArquivo) {
   aberta_ = false;
   valores_.clear();
 
-  std::error_code ec;
-  auto estado = std::filesystem::status(caminhoArquivo, ec);
-  if (estado.type() == std::filesystem::file_type::not_found) return false;
-  std::ifstream arquivo(caminhoArquivo, std::ios::binary);
-  if (ec || std::filesystem::is_directory(estado) || !arquivo)
-    throw ErroRegistro("Não foi possível ler o arquivo de registro '" + caminhoArquivo + "'");
-  std::string bruto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  if (arquivo.bad()) throw ErroRegistro("Não foi possível ler o arquivo de registro '" + caminhoArquivo + "'");
+  std::optional<std::string> lido;
+  try {
+    lido = LerArquivoLimitado(caminhoArquivo, kLimiteRegistro);
+  } catch (const ErroLeitura& e) {
+    throw ErroRegistro("Não foi possível ler o arquivo de registro '" + caminhoArquivo + "': " + e.what());
+  }
+  if (!lido) return false;
+  const std::string& bruto = *lido;
 
   std::vector<std::string> linhas;
   {

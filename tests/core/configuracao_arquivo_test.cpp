@@ -1,8 +1,10 @@
 #include "db/configuracao_arquivo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "janela_gravadora.h"
 #include "pasta_temporaria.h"
 
 #include <cstdlib>
@@ -53,6 +55,18 @@ TEST_F(ConfiguracaoArquivoTest, WithoutTheFileTheDefaultsAreUsedAndNothingIsWrit
   EXPECT_TRUE(tela_.cbConfigEnviarMovIniPrg.checked);
   EXPECT_TRUE(tela_.cbConfigEnviarMovIniPrg.enabled);
   EXPECT_TRUE(std::filesystem::is_empty(pasta_));
+}
+
+TEST_F(ConfiguracaoArquivoTest, AFifoInPlaceOfTheFileIsLoggedAtOnceAndTheMemoryStays) {
+  ASSERT_EQ(mkfifo(caminho_.c_str(), 0600), 0);
+  auto gravadora = teste::InstalarJanelaGravadora();
+  config_.EnviarAtivado = true;
+  LerArquivoConfiguracao(config_, caminho_);
+  EXPECT_TRUE(config_.EnviarAtivado);
+  EXPECT_FALSE(config_.ReceberAtivado);
+  EXPECT_EQ(gravadora->logs, (std::vector<std::string>{"Não foi possível ler o arquivo '" + caminho_ +
+                                                        "': não é um arquivo comum"}));
+  DefinirJanela(nullptr);
 }
 
 TEST_F(ConfiguracaoArquivoTest, AFileWithOnlyReceberLeavesSendingOffAndZeroIntervals) {

@@ -182,6 +182,49 @@ TEST_F(PerfilIniTest, NewFileIsWrittenWithCrLf) {
   EXPECT_DOUBLE_EQ(relido.ReadTime("Receber", "Intervalo", 0.5), 0.0);
 }
 
+// UTF-16 text in the file's byte order, with its mark.
+std::string Utf16(const std::string& ascii, bool le) {
+  std::string bytes = le ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii) {
+    bytes += le ? c : '\0';
+    bytes += le ? '\0' : c;
+  }
+  return bytes;
+}
+
+// Notepad's "Unicode" and a file with old Mac line ends are read as the profile functions read them,
+// and written back in the encoding and line ends found.
+TEST_F(PerfilIniTest, Utf16AndCrOnlyFilesAreReadAndWrittenAsFound) {
+  const std::string original = "[Receber]\r\nAtivado=0\r\n[Enviar]\r\nVales=02:00:00\r\n";
+  const std::string depois = "[Receber]\r\nAtivado=1\r\n[Enviar]\r\nVales=02:00:00\r\nCheq01=03:00:00\r\n";
+  auto cr = [](std::string t) {
+    std::string r;
+    for (char c : t)
+      if (c != '\n') r += c;
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    std::string antes, esperado;
+  } casos[] = {
+      {"UTF-16LE", Utf16(original, true), Utf16(depois, true)},
+      {"UTF-16BE", Utf16(original, false), Utf16(depois, false)},
+      {"só CR", cr(original), cr(depois)},
+      {"só CR, sem fim na última linha", cr(original).substr(0, cr(original).size() - 1), cr(depois)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Escrever(c.antes);
+    PerfilIni ini(caminho_);
+    EXPECT_FALSE(ini.ReadBool("Receber", "Ativado", true));
+    EXPECT_DOUBLE_EQ(ini.ReadTime("Enviar", "Vales", 0), 2.0 / 24);
+    ini.WriteBool("Receber", "Ativado", true);
+    ini.WriteString("Enviar", "Cheq01", "03:00:00");
+    EXPECT_EQ(Ler(), c.esperado);
+    EXPECT_TRUE(PerfilIni(caminho_).ReadBool("Receber", "Ativado", false));
+  }
+}
+
 TEST_F(PerfilIniTest, MissingFileGivesDefaultsAndStaysMissing) {
   PerfilIni ini(caminho_);
   EXPECT_TRUE(ini.ReadBool("Receber", "Ativado", true));
