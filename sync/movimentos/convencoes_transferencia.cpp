@@ -32,6 +32,13 @@ bool RegistrarChaveNosLedgers(const TExecucaoTipo& e, unsigned codigo,
       e, [&](Query& ledger, bool ladoLoja) { return MarcarSincronizado(e.destino, ledger, codigo, chave(ladoLoja)); });
 }
 
+std::string TextoUpsertParametros(const std::string& tabela, const ListaNomes& colunas, const std::string& chaves) {
+  TComandoSql comando;
+  comando.AdicionarParametros(colunas);
+  return "update or insert into " + tabela + " (" + comando.campos + ") " + "\r\n" + "values (" + comando.valores +
+         " )" + "\r\n" + "Matching (" + chaves + ")";
+}
+
 void EncerrarTabela(TExecucaoTipo& e, Query& origem) {
   e.conjunto.QryDestino->Close();
   origem.Close();

@@ -27,6 +27,9 @@ bool RegistrarNosLedgers(const TExecucaoTipo& e, const MarcadorLedger& marcar);
 bool RegistrarChaveNosLedgers(const TExecucaoTipo& e, unsigned codigo,
                               const std::function<std::string(bool ladoLoja)>& chave);
 
+// The array upsert of a table: every column bound to the parameter of its name.
+std::string TextoUpsertParametros(const std::string& tabela, const ListaNomes& colunas, const std::string& chaves);
+
 // End of a table run from the worker: closes the target and source queries, empties the
 // progress title and logs "Importado <label>".
 void EncerrarTabela(TExecucaoTipo& e, Query& origem);

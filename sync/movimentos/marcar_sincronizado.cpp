@@ -50,8 +50,12 @@ bool MarcarSincronizado(TDestinoAtualizacao destino, Query& query, unsigned codi
 bool MarcarSincronizadosRece01(TDestinoAtualizacao destino, Query& query, bool ladoLoja, const ListaTextos& itens) {
   ListaTextos chaves;
   chaves.reserve(itens.size());
-  for (const auto& item : itens)
-    chaves.push_back(ChaveSincRece01(ladoLoja, item.substr(0, 10), item.size() > 11 ? item.substr(11, 3) : ""));
+  // Split at the last ";": an order shorter than 10 characters keeps its own key.
+  for (const auto& item : itens) {
+    const size_t corte = item.rfind(';');
+    chaves.push_back(corte == std::string::npos ? ChaveSincRece01(ladoLoja, item, "")
+                                                : ChaveSincRece01(ladoLoja, item.substr(0, corte), item.substr(corte + 1)));
+  }
   return MarcarEmLote(destino, query, tsRece01, chaves);
 }
 

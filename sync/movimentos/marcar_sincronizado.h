@@ -15,7 +15,7 @@ namespace quib {
 bool MarcarSincronizado(TDestinoAtualizacao destino, Query& query, unsigned codigo, const std::string& chave);
 
 // Many keys of one table in one array statement, matched on table, key and operation.
-// Rece01 items are Pedido (10 characters) + ";" + Parcela; Vales items are Cod_Vale values.
+// Rece01 items are Pedido + ";" + Parcela; Vales items are Cod_Vale values.
 bool MarcarSincronizadosRece01(TDestinoAtualizacao destino, Query& query, bool ladoLoja, const ListaTextos& itens);
 bool MarcarSincronizadosVales(TDestinoAtualizacao destino, Query& query, bool ladoLoja, const ListaInteiros& itens);
 

@@ -1,6 +1,8 @@
 #include "sync/movimentos/passos_movimento.h"
 
 #include "sync/movimentos/clie01_circula.h"
+#include "sync/movimentos/grupos_substituidos.h"
+#include "sync/movimentos/paga01.h"
 
 namespace quib {
 
@@ -9,6 +11,11 @@ namespace quib {
 // payables, store expenses, deleted payables, deposits, cash closing, customer traffic.
 const std::vector<PassoMovimento>& PassosMovimento() {
   static const std::vector<PassoMovimento> passos = {
+      {{tmContasAPagar}, [](TExecucaoTipo& e) { return SincronizarPaga01(e, "", false); }, true},
+      {{tmDespesasDaLoja}, [](TExecucaoTipo& e) { return SincronizarPaga01(e, "", true); }, true},
+      {{tmContasAPagar, tmDespesasDaLoja}, SincronizarHistoricoPaga01, true},
+      {{tmDeposito}, SincronizarMovContas, true},
+      {{tmFechamentoCaixaPorValores}, SincronizarCheq01, true},
       {{tmCirculacaoDeClientes}, SincronizarClie01Circula, true},
   };
   return passos;

@@ -43,7 +43,7 @@ TEST_F(MarcarSincronizadoBanco, PedidoNosDoisLedgersEDepoisLiberadoVoltaANMesmoI
 }
 
 TEST_F(MarcarSincronizadoBanco, EmLoteRecebiveisEVales) {
-  const ListaTextos rece = {"0000012345;001", "0000000001;002"};
+  const ListaTextos rece = {"0000012345;001", "0000000001;002", "R77;001"};  // orders of any length
   const ListaInteiros vales = {1234, 7};
   for (int vez = 0; vez < 2; ++vez) {  // a repeat writes no duplicates
     ASSERT_TRUE(MarcarSincronizadosRece01(daLojaParaEcritorio, *qLoja, true, rece));
@@ -52,9 +52,9 @@ TEST_F(MarcarSincronizadoBanco, EmLoteRecebiveisEVales) {
     ASSERT_TRUE(MarcarSincronizadosVales(daLojaParaEcritorio, *qEscritorio, false, vales));
   }
   EXPECT_EQ(Ledger(*loja), (std::vector<std::string>{"Rece01|0000000001;002|E|N", "Rece01|0000012345;001|E|N",
-                                                     "Vales|1234|E|N", "Vales|7|E|N"}));
+                                                     "Rece01|R77;001|E|N", "Vales|1234|E|N", "Vales|7|E|N"}));
   EXPECT_EQ(Ledger(*escritorio), (std::vector<std::string>{"Rece01|02-0000000001;002|E|N", "Rece01|02-0000012345;001|E|N",
-                                                           "Vales|02-1234|E|N", "Vales|02-7|E|N"}));
+                                                           "Rece01|02-R77;001|E|N", "Vales|02-1234|E|N", "Vales|02-7|E|N"}));
   // Released, then sent again: the same rows go back to 'N'; a receive of the key adds its own row.
   const auto ids = Ids(*loja);
   teste::Executar(*loja, "update Ac_SincronizacaoDeDados set ReEnviar='S'");

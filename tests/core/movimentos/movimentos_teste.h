@@ -43,7 +43,10 @@ class MovimentosBanco : public ::testing::Test {
   void SetUp() override {
     janela = InstalarJanelaGravadora();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    bancos = InstalarModulosDeTeste(std::string("mov-") + info->test_suite_name() + "-" + info->name());
+    std::string nome = std::string("mov-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : nome)
+      if (c == '/') c = '-';  // parameterised tests
+    bancos = InstalarModulosDeTeste(nome);
     DefinirCodigoLoja("02");
     DefinirRelogio([] { return CodificarData(2024, 3, 10) + 0.5; });
     loja = bancos.loja.Conectar();
