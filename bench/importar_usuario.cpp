@@ -3,7 +3,7 @@
 // (one prepared update-or-insert executed per row, one transaction); prints rows per second,
 // their ratio and, through the latency proxy, round trips per 1,000 rights.
 //
-//   bench_importar_usuario [rights=50000] [rights through the proxy=5000] [one-way delay ms=0]
+//   bench_importar_usuario [rights=50000] [rights through the proxy=5000, 0: none] [one-way delay ms=0]
 #include <unistd.h>
 
 #include <chrono>
@@ -140,6 +140,15 @@ int main(int argc, char** argv) {
   auto lojaLacoBd = teste::NovoBancoDeTeste("bench-usuario-loja-laco");
   Preencher(escritorioBd, n);
   const std::string direto = teste::ServidorDeTeste();
+  double tLeitura = 0;
+  {
+    auto c = escritorioBd.Conectar();
+    auto q = CriarQuery(*c);  // warms the server's cache for both ways alike
+    auto inicio = Relogio::now();
+    AbrirSQL(*q, SqlOrigem.Usuario, true);
+    AbrirSQL(*q, SqlOrigem.Modulo, true);
+    tLeitura = Segundos(inicio);
+  }
   const double tPasso = Passo(escritorioBd, lojaPassoBd, direto);
   const double tLaco = LacoPorLinha(escritorioBd, lojaLacoBd, direto);
   if (Contar(lojaPassoBd, "Modulo") != n || Contar(lojaLacoBd, "Modulo") != n) Falhar("row count check");
@@ -148,8 +157,10 @@ int main(int argc, char** argv) {
   std::printf("ImportarUsuario (batch upsert) : %9.0f rights/s (%.2f s, users included)\n", n / tPasso, tPasso);
   std::printf("per-row upsert loop            : %9.0f rights/s (%.2f s, users included)\n", n / tLaco, tLaco);
   std::printf("ratio ImportarUsuario/loop     : %9.1fx\n", tLaco / tPasso);
+  std::printf("(reading the office rows alone, in both: %.2f s)\n", tLeitura);
 
   // Round trips: a smaller office through the latency proxy, which counts them.
+  if (m <= 0) return 0;
   auto escritorioPq = teste::NovoBancoDeTeste("bench-usuario-escritorio-proxy");
   auto lojaPassoPq = teste::NovoBancoDeTeste("bench-usuario-loja-passo-proxy");
   auto lojaLacoPq = teste::NovoBancoDeTeste("bench-usuario-loja-laco-proxy");
