@@ -84,8 +84,8 @@ struct TFiltro {
   TDateTime data = 0;
 };
 
-// A selection that is a base source text, read each time the step runs (the texts are assigned
-// at start-up), followed by a fixed tail.
+// A selection that is one of the SqlOrigem base texts, kept by reference and read each time the
+// step runs (the texts are assigned at start-up), followed by a fixed tail.
 inline std::function<std::string(const TFiltro&)> OrigemFixa(const std::string& base, std::string resto = "") {
   return [&base, resto = std::move(resto)](const TFiltro&) { return base + resto; };
 }
