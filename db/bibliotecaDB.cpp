@@ -124,6 +124,30 @@ bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos) {
   return AbrirSelecao(query, sql, buscarTodos) == TResultadoSelecao::ComLinhas;
 }
 
+TResultadoSelecao AbrirSelecaoEmFatias(Query& query, const std::string& sql, int linhas, size_t bytes) {
+  CursorDeEspera cursor;
+  try {
+    query.SortBy("");
+    query.Close();
+    query.SetSQL(sql);
+    query.OpenSliced(linhas, bytes);
+    return query.IsEmpty() ? TResultadoSelecao::Vazia : TResultadoSelecao::ComLinhas;
+  } catch (const std::exception& e) {
+    ReportarErro(sql, e.what());
+    return TResultadoSelecao::Falhou;
+  }
+}
+
+TResultadoSelecao ProximaFatia(Query& query) {
+  CursorDeEspera cursor;
+  try {
+    return query.NextSlice() ? TResultadoSelecao::ComLinhas : TResultadoSelecao::Vazia;
+  } catch (const std::exception& e) {
+    ReportarErro(query.SQL(), e.what());
+    return TResultadoSelecao::Falhou;
+  }
+}
+
 bool ExecutarQuery(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();

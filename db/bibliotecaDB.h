@@ -68,6 +68,10 @@ enum class TResultadoSelecao { ComLinhas, Vazia, Falhou };
 TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscarTodos);
 // True when the selection opened with at least one row; false when empty or failed.
 bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos);
+// A selection of large rows read a slice at a time (at most `linhas` rows, or about `bytes` of
+// values): the first slice, or Vazia, or Falhou. ProximaFatia: the next slice, Vazia at the end.
+TResultadoSelecao AbrirSelecaoEmFatias(Query& query, const std::string& sql, int linhas, size_t bytes);
+TResultadoSelecao ProximaFatia(Query& query);
 bool ExecutarSQL(Query& query, const std::string& sql);
 bool ExecutarQuery(Query& query, int linhas);
 bool HoraDoServidor(Connection& conexao);

@@ -128,6 +128,16 @@ struct Query::Impl {
   uint64_t geracao = 0;
   std::map<int, std::unique_ptr<Preparado>> blocos;  // by rows per block
   int limiteDeLinhas = 0;                            // learnt when a block fails to prepare
+  // A selection read in slices: its cursor, the unit of work it lives in, the slice's bounds.
+  IResultSet* cursor = nullptr;
+  std::unique_ptr<Unidade> unidadeDoCursor;
+  std::vector<unsigned char> saida;
+  int linhasPorFatia = 0;
+  size_t bytesPorFatia = 0;
+
+  ~Impl() {
+    if (cursor) cursor->release();
+  }
 };
 
 Query::Query(Connection& connection, Transaction* transaction)
@@ -206,6 +216,7 @@ void Query::Vigiar(F&& f) {
 }
 
 void Query::Close() {
+  FecharCursor(false);
   rows_.clear();
   defs_.clear();  // a closed query has no fields
   active_ = false;
@@ -267,6 +278,93 @@ void Query::OpenInterno() {
   unidade.Concluir();
   active_ = true;
   First();
+}
+
+void Query::OpenSliced(int maxRows, size_t maxBytes) {
+  Vigiar([&] {
+    Close();
+    connection_.EnsureConnected();
+    auto unidade = std::make_unique<Unidade>(connection_, transaction_, false, true);
+    PrepareInterno(unidade->Handle());
+    Preparado& p = *impl_->unico;
+    if (!p.temCursor) throw ErroDataset("Não é uma seleção: " + sql_);
+    defs_.clear();
+    for (const auto& c : p.saidas) defs_.push_back(mensagem::DefinicaoDoCampo(c));
+    Chamar([&](ThrowStatusWrapper* st) {
+      std::vector<unsigned char> entrada;
+      PreencherEntrada(st, p, entrada, parsed_, params_, 0, connection_.Attachment(), unidade->Handle());
+      impl_->cursor = p.stmt->openCursor(st, unidade->Handle(), p.in, entrada.data(), p.out, 0);
+    });
+    impl_->unidadeDoCursor = std::move(unidade);
+    impl_->saida.assign(p.tamanhoSaida, 0);
+    impl_->linhasPorFatia = std::max(1, maxRows);
+    impl_->bytesPorFatia = maxBytes;
+    active_ = true;
+    BuscarFatia();
+  });
+}
+
+bool Query::NextSlice() {
+  Vigiar([&] { BuscarFatia(); });
+  return !rows_.empty();
+}
+
+void Query::BuscarFatia() {
+  rows_.clear();
+  First();
+  if (!impl_->cursor) return;
+  try {
+    const Preparado& p = *impl_->unico;
+    IAttachment* att = connection_.Attachment();
+    ITransaction* tra = impl_->unidadeDoCursor->Handle();
+    size_t bytes = 0;
+    bool fim = false;
+    Chamar([&](ThrowStatusWrapper* st) {
+      while (static_cast<int>(rows_.size()) < impl_->linhasPorFatia && bytes < impl_->bytesPorFatia) {
+        if (impl_->cursor->fetchNext(st, impl_->saida.data()) != IStatus::RESULT_OK) {
+          fim = true;
+          break;
+        }
+        std::vector<Cell> linha;
+        linha.reserve(p.saidas.size());
+        for (const auto& c : p.saidas) {
+          linha.push_back(mensagem::Ler(st, c, impl_->saida.data(), att, tra));
+          const auto* texto = std::get_if<std::string>(&linha.back());
+          bytes += sizeof(Cell) + (texto ? texto->size() : 0);
+        }
+        rows_.push_back(std::move(linha));
+      }
+    });
+    if (fim) FecharCursor(true);
+  } catch (...) {
+    rows_.clear();
+    FecharCursor(false);
+    throw;
+  }
+  First();
+}
+
+// `concluir`: the selection was read to its end, so its private transaction commits.
+void Query::FecharCursor(bool concluir) {
+  if (impl_->cursor) {
+    IResultSet* rs = impl_->cursor;
+    impl_->cursor = nullptr;
+    try {
+      Chamar([&](ThrowStatusWrapper* st) { rs->close(st); });
+    } catch (const ErroBanco&) {
+      rs->release();
+      concluir = false;
+    }
+  }
+  if (impl_->unidadeDoCursor && concluir) {
+    try {
+      impl_->unidadeDoCursor->Concluir();
+    } catch (const ErroBanco&) {
+      // Nothing was written in it: the rows read stand.
+    }
+  }
+  impl_->unidadeDoCursor.reset();
+  impl_->saida.clear();
 }
 
 void Query::Execute(int n, int offset) {

@@ -74,6 +74,12 @@ class Query : public Dataset {
 
   void Open();   // fetches every row
   void Close();  // drops the rows; the statement stays prepared
+  // A SELECT read a slice at a time, for rows too large to hold all at once: the dataset holds
+  // the rows up to `maxRows`, or until their values pass `maxBytes`; NextSlice replaces them with
+  // the following ones. Cursor and unit of work stay open in between, until the last slice or
+  // Close.
+  void OpenSliced(int maxRows, size_t maxBytes);
+  bool NextSlice();  // false when no row was left
   void ExecSQL() { Execute(0); }
   // n == 0: once with row 0 of the parameters; n > 0: rows offset .. offset+n-1 as one unit.
   void Execute(int n, int offset = 0);
@@ -89,6 +95,8 @@ class Query : public Dataset {
   void Vigiar(F&& f);
   void PrepareInterno(Firebird::ITransaction* tra);
   void OpenInterno();
+  void BuscarFatia();
+  void FecharCursor(bool concluir);
   void ExecuteInterno(int n, int offset);
   Connection& connection_;
   Transaction* transaction_;

@@ -112,6 +112,16 @@ struct TTabelaCadastro {
   TLogFinal logFinal = TLogFinal::SeHouveLinhas;
   TAcaoLinha escreverLinha{};  // mode 4
   TAcaoLinha aposLinha{};      // after each row is written (B, C) or bound (A)
+  // A selection too long for one statement (a list of many keys), run in parts one after another
+  // in the same unit; the table is logged once when any part had rows. Replaces `origem`.
+  std::function<std::vector<std::string>(const TFiltro&)> origemEmPartes{};
+  bool falhaNaSelecaoEhFalha = false;  // a failed selection fails the step (an empty one does not)
+  // Batch modes: before the batch, the store rows holding a selected row's value of this column
+  // are deleted, as one array statement in the same unit.
+  std::string apagarAntesPor{};
+  // Batch modes with large values: the selection read and written a slice of about this many
+  // bytes at a time, all slices one unit.
+  size_t fatiaEmBytes = 0;
 };
 
 // ---- Progress and log texts ----
@@ -149,7 +159,10 @@ class TVinculoLote {
 bool GravarLinha(const TTabelaCadastro& t, Dataset& origem, Query& destino);
 
 // ---- Loops over an open source (no final log) ----
-bool GravarEmLote(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Dataset& origem, Query& destino);
+// `primeira`, `total`: the position of the source's first row and the count shown, when it
+// holds one slice of a larger selection.
+bool GravarEmLote(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Dataset& origem, Query& destino,
+                  int primeira = 1, int total = -1);
 bool GravarPorLinha(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Dataset& origem, Query& destino);
 
 // ---- Transactions ----
