@@ -151,7 +151,8 @@ std::string SqlSelectPaga01(TDestinoAtualizacao destino, bool filtrarPorData, co
   if (umPedido.empty()) sql += "   and (p.loja = " + L() + ") " + "\r\n";
   sql += despesasDaLoja ? " and ( (p.AMREFE is not null and p.AMREFE='L') and (p.tipo='D') )\r\n"
                         : " and (AMREFE is     null  or AMREFE<>'L')\r\n";
-  sql += FiltroNaoSincronizado(destino, tsPaga01, "p");
+  // One order's payables go whole: its resend deleted them all at the target.
+  if (umPedido.empty()) sql += FiltroNaoSincronizado(destino, tsPaga01, "p");
   return sql + " order by p.data, p.pedido " + "\r\n";
 }
 

@@ -20,7 +20,8 @@ std::string SqlSelectRece01(TDestinoAtualizacao destino, bool filtrarPorData, TT
                             const ListaTextos& pedidos, TDateTime data, bool apenasDeFuncionarios);
 // C3: employees' receivables, never further back than three months when not filtering by date.
 std::string SqlSelectRece01Funcionarios(TDestinoAtualizacao destino, bool filtrarPorData, TDateTime data);
-// C4: payables of one order, or of the store: store expenses or everything else.
+// C4: payables of the store, store expenses or everything else; or every payable of one order
+// (no ledger condition, as receivables by order list).
 std::string SqlSelectPaga01(TDestinoAtualizacao destino, bool filtrarPorData, const std::string& pedido,
                             bool despesasDaLoja, TDateTime data);
 // C5: an order's items.

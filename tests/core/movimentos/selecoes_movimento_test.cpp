@@ -87,7 +87,7 @@ TEST_F(SelecoesTexto, TextosExatos) {
       {"C4 despesas de um pedido", SqlSelectPaga01(E, true, "  0000000009 ", true, d),
        paga01 + "   and (p.Pedido = '0000000009') \r\n and ( (p.AMREFE is not null and p.AMREFE='L') and "
                 "(p.tipo='D') )\r\n" +
-           F("Paga01", chavePaga01) + ordemPaga01},
+           ordemPaga01},
       {"C5 de um pedido", SqlSelectMovi01(" 0000000009"),
        "select *\r\nfrom Movi01 m\r\n where (1=1)\r\n   and (m.Pedido = '0000000009') \r\n order by m.dta_ped, "
        "m.pedido\r\n"},
