@@ -76,6 +76,15 @@ void ConfigurarConexao(Connection& conexao, const LerLocal& lerLocal) {
   LocalDoBanco local = lerLocal(registro);
   conexao.Server = local.local == 0 ? "LOCALHOST" : local.servidor;
   conexao.Database = CaminhoDoBanco(conexao.Server, local.pasta);
+  // The client would cut the text at the NUL and open another database: the key must be mended.
+  for (const std::string* valor : {&conexao.Server, &conexao.Database, &conexao.User_Name}) {
+    if (valor->find('\0') == std::string::npos) continue;
+    std::string visivel;
+    for (char c : *valor) visivel += c ? std::string(1, c) : std::string("\\0");
+    MensagemInformacao("O registro traz um caractere nulo em \"" + visivel + "\". Execute o VarMEL Config");
+    SolicitarEncerramento();
+    throw Abortar();
+  }
 }
 
 // Queries bound to the connection, the setup hook, and one connect at creation so that a bad

@@ -86,4 +86,8 @@ void InstalarModulos(std::unique_ptr<TDmLoja> loja, std::unique_ptr<TDmEscritori
                      std::unique_ptr<TDmMaster> master);
 void LiberarModulos();
 
+// False, with a log line naming the database, when the store and office connections reach the
+// same database (as the server identifies it); nothing may then be transferred.
+bool LojaEEscritorioDistintos();
+
 }  // namespace quib

@@ -2,6 +2,8 @@
 
 #include "db/firebird/cliente.h"
 
+#include <algorithm>
+
 namespace quib::fb {
 
 using namespace Firebird;
@@ -39,6 +41,31 @@ void Connection::Open() {
     return prov->attachDatabase(st, alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
   });
   ++generation_;
+}
+
+Connection::Identity Connection::DatabaseIdentity() {
+  EnsureConnected();
+  const unsigned char pedido[] = {isc_info_db_id, isc_info_end};
+  unsigned char resposta[1024] = {};
+  Chamar([&](ThrowStatusWrapper* st) {
+    attachment_->getInfo(st, sizeof pedido, pedido, sizeof resposta, resposta);
+  });
+  // isc_info_db_id, a 2-byte length, a count, then counted strings: the file, then the site.
+  Identity identidade;
+  if (resposta[0] != isc_info_db_id) return identidade;
+  const size_t tamanho = resposta[1] | resposta[2] << 8;
+  const unsigned char* p = resposta + 3;
+  const unsigned char* fim = p + std::min(tamanho, sizeof resposta - 3);
+  if (p == fim) return identidade;
+  unsigned quantos = *p++;
+  std::string* destinos[] = {&identidade.file, &identidade.site};
+  for (unsigned i = 0; i < quantos && i < 2 && p < fim; ++i) {
+    const size_t declarado = *p++;
+    const size_t n = std::min(declarado, static_cast<size_t>(fim - p));
+    destinos[i]->assign(reinterpret_cast<const char*>(p), n);
+    p += n;
+  }
+  return identidade;
 }
 
 void Connection::Close() {

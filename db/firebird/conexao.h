@@ -39,6 +39,13 @@ class Connection {
   std::string ConnectionString() const;
 
   Firebird::IAttachment* Attachment() const { return attachment_; }
+  // The attached database as the server names it: its expanded file name and its host ("site").
+  // Two attachments with equal identities are the same database, whatever names reached it.
+  struct Identity {
+    std::string file, site;
+    bool operator==(const Identity&) const = default;
+  };
+  Identity DatabaseIdentity();  // connects when needed
   // After an error that means the link to the server is gone, drops the attachment so the next
   // use connects again.
   void DescartarSePerdida(long codigoGds);

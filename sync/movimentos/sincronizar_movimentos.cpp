@@ -33,6 +33,7 @@ bool SincronizarMovimentos(const std::vector<PassoMovimento>& passos, TDestinoAt
     }
   } aoSair{master};
 
+  if (!LojaEEscritorioDistintos()) return false;
   AbrirTabelaVirtual(*master.cdsClie01LojaToEscritorio, true);
   master.vImportarSoDeHoje = filtrarPorData;
   JanelaAtual().AddLog("Preparar para " + TextoAcaoProgresso(daEscritorioParaLoja, false), true);

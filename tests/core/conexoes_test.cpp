@@ -170,6 +170,29 @@ TEST_F(ConexoesTest, SemChaveAvisaPedeEncerramentoECancela) {
   }
 }
 
+// A NUL inside a value would cut the path the client sees: the run ends with a message instead.
+TEST_F(ConexoesTest, CaractereNuloNoCaminhoEncerraComMensagem) {
+  struct Caso {
+    bool escritorio;
+    ValoresReg valores;
+    const char* mensagem;
+  } casos[] = {
+      {false, {{"CAMINHO", std::string("/srv/loja\0/outra", 16)}},
+       "O registro traz um caractere nulo em \"/srv/loja\\0/outra/VARMEL.GDB\". Execute o VarMEL Config"},
+      {true, {{"SERVIDORLETRA", std::string("escr\0x", 6)}, {"CAMINHOA", "C:\\Dados"}},
+       "O registro traz um caractere nulo em \"escr\\0x\". Execute o VarMEL Config"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    janela_->informacoes.clear();
+    LimparSolicitacaoDeEncerramento();
+    registro_.Escrever(c.valores);
+    EXPECT_THROW(Configurar(c.escritorio), Abortar);
+    EXPECT_EQ(janela_->informacoes, std::vector<std::string>{c.mensagem});
+    EXPECT_TRUE(EncerramentoSolicitado());
+  }
+}
+
 // A database file VARMEL.GDB in its own folder and a user whose password follows the rule, so the
 // whole way from the key to the server is exercised.
 class ConexoesReaisTest : public ConexoesTest {

@@ -57,6 +57,31 @@ class SincronizarMovimentosBanco : public teste::MovimentosBanco {
   const TDateTime d = CodificarData(2024, 3, 5);
 };
 
+// The office entry pointing at the store's database, by another host name: refused before anything
+// is read or written, in both directions.
+TEST_F(SincronizarMovimentosBanco, LojaEEscritorioNoMesmoBancoRecusaSemGravarNada) {
+  Circula(*loja, "02", "05.03.2024", "V01", 10);
+  Connection& conexaoEscritorio = DmEscritorio().FDConnection1;
+  conexaoEscritorio.Close();
+  bancos.loja.Configurar(conexaoEscritorio);
+  conexaoEscritorio.Server = "localhost";
+  const auto identidade = DmLoja().FDConnection1.DatabaseIdentity();
+  ASSERT_FALSE(identidade.file.empty());
+  for (bool enviar : {true, false}) {
+    SCOPED_TRACE(enviar ? "enviar" : "receber");
+    janela->logs.clear();
+    EXPECT_FALSE(enviar ? Enviar() : Receber());
+    EXPECT_EQ(janela->logs, (Lista{"A loja e o escritório apontam para o mesmo banco de dados (servidor " +
+                                   identidade.site + ", arquivo " + identidade.file + "): nada foi sincronizado"}));
+    EXPECT_TRUE(Ledger(*loja).empty());
+    EXPECT_EQ(Circulacao(*loja), (Lista{"02|05.03.2024|V01|P|10|<null>|7"}));
+  }
+  // Two different databases on the same server are told apart.
+  conexaoEscritorio.Close();
+  bancos.escritorio.Configurar(conexaoEscritorio);
+  EXPECT_TRUE(LojaEEscritorioDistintos());
+}
+
 TEST_F(SincronizarMovimentosBanco, EnviaCirculacaoRegistraNosDoisLedgersENaoRepete) {
   Circula(*loja, "02", "05.03.2024", "V01", 10, "'a'");
   Circula(*loja, "02", "06.03.2024", "V02", 3);
