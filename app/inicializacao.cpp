@@ -68,6 +68,7 @@ bool IniciarPrograma(const std::function<void()>& criarModulos) {
   LimparPaineis();
   if (!VerificarRegistroLoja()) return false;
   DefinirCodigoLoja(gLoja.loja);
+  DefinirCodigoClienteComLoja(gLoja.codigoClienteLoja);
   InicializarSqlOrigem();
   criarModulos();
   DmMaster().vReprocessar = false;

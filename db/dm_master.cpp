@@ -12,11 +12,24 @@ TDmMaster::TDmMaster() {
   vClie01_Ocupado = false;
 }
 
+namespace {
+std::string TextoGenerator(const std::string& NameGen, int incremento) {
+  return "SELECT GEN_ID (" + NameGen + ", " + std::to_string(incremento) + ") FROM RDB$DATABASE";
+}
+}  // namespace
+
 int TDmMaster::GeneratorValue(const std::string& NameGen, int incremento, Query& pQuery) {
-  AbrirSQL(pQuery, "SELECT GEN_ID (" + NameGen + ", " + std::to_string(incremento) + ") FROM RDB$DATABASE", false);
+  AbrirSQL(pQuery, TextoGenerator(NameGen, incremento), false);
   int valor = pQuery.FieldByName("GEN_ID").AsInteger();
   pQuery.Close();
   return valor;
+}
+
+bool TDmMaster::LerGenerator(const std::string& NameGen, int incremento, Query& pQuery, long long& pValor) {
+  if (AbrirSelecao(pQuery, TextoGenerator(NameGen, incremento), false) != TResultadoSelecao::ComLinhas) return false;
+  pValor = pQuery.FieldByName("GEN_ID").AsLargeInt();
+  pQuery.Close();
+  return true;
 }
 
 bool TDmMaster::LojaParam01() {

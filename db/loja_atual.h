@@ -8,4 +8,9 @@ namespace quib {
 const std::string& CodigoLoja();
 void DefinirCodigoLoja(std::string codigo);
 
+// LJ_CODCLI: customers that a receive creates at the store are coded with the store code and 4
+// digits instead of 6 digits. False when the registry lacks the value.
+bool CodigoClienteComLoja();
+void DefinirCodigoClienteComLoja(bool comLoja);
+
 }  // namespace quib

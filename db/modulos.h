@@ -54,6 +54,8 @@ class TDmMaster {
   bool vVend01_Ocupado = false, vClie01_Ocupado = false;
 
   int GeneratorValue(const std::string& NameGen, int incremento, Query& pQuery);
+  // The same draw, false when the read failed (already shown and logged) instead of throwing.
+  bool LerGenerator(const std::string& NameGen, int incremento, Query& pQuery, long long& pValor);
   bool LojaParam01();
   bool cdsClie01LojaToEscritorio_Locate(TDestinoAtualizacao pDestAtz, const std::string& pCodCliePesq,
                                         std::string& pCodiClieRetorno);

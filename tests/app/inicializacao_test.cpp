@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "janela_gravadora.h"
 #include "modulos_teste.h"
@@ -37,6 +38,8 @@ class InicializacaoTest : public ::testing::Test {
     LimparSolicitacaoDeEncerramento();
     DefinirJanela(nullptr);
     unsetenv("VARMEL_REGISTRO");
+    DefinirCodigoLoja("");
+    DefinirCodigoClienteComLoja(false);
   }
 
   QTemporaryDir pasta;
@@ -97,6 +100,7 @@ TEST_F(InicializacaoTest, RegistroBomCriaOsModulosELimpaOsPaineis) {
   EXPECT_FALSE(DmMaster().vReprocessar);
   EXPECT_EQ(LojaDaInstalacao().loja, "02");
   EXPECT_TRUE(LojaDaInstalacao().codigoClienteLoja);
+  EXPECT_TRUE(CodigoClienteComLoja());  // what core reads
   EXPECT_EQ(janela->memo2, "");
   EXPECT_EQ(janela->lblMsgUser, "");
   EXPECT_EQ(janela->controles.LblTimerEnviarCheq01.texto, "");

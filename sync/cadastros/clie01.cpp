@@ -1,0 +1,80 @@
+// The customer transfer: counts its selection, then writes the customers one by one, each
+// committed by itself.
+#include "sync/cadastros/clie01.h"
+
+#include "db/modulos.h"
+#include "plataforma/janela.h"
+#include "sync/cadastros/importacao_tabela.h"
+#include "sync/cadastros/sql_origem.h"
+#include "sync/movimentos/conjunto_sincronizacao.h"
+
+namespace quib {
+
+namespace {
+
+// The busy flag for one transfer, cleared on every way out.
+struct FlagOcupado {
+  bool& flag;
+  explicit FlagOcupado(bool& f) : flag(f) { flag = true; }
+  ~FlagOcupado() { flag = false; }
+  FlagOcupado(const FlagOcupado&) = delete;
+  FlagOcupado& operator=(const FlagOcupado&) = delete;
+};
+
+}  // namespace
+
+std::string TextoSelectCountClie01(const std::string& pSelecao) {
+  return "select count(*) as QtReg from (" + pSelecao + ")";
+}
+
+bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
+  TDmMaster& master = DmMaster();
+  // Everything runs on one thread: a flag held now belongs to a transfer further up this very
+  // call chain (a send tick during the customer groups), which cannot end while we wait.
+  if (master.vClie01_Ocupado) {
+    JanelaAtual().AddLog(std::string(kTituloClie01) + " em uso por outra transferência: cliente " + pCodClie +
+                             " não transferido",
+                         false);
+    return false;
+  }
+  if (!master.vClie01_V && pCodClie.empty()) return true;
+
+  FlagOcupado ocupado(master.vClie01_Ocupado);
+  auto conjunto = PrepararSincronizacao(pDestino);
+  Query& origem = *conjunto->QryOrigem1;
+  Query& destino = *conjunto->QryDestino;
+  Transaction& transacao = *conjunto->Transacao;
+
+  const std::string selecao = SqlSelectClie01(pDestino, master.vImportarSoDeHoje, "", pCodClie, master.vData);
+  JanelaAtual().InicializarBarrasdePrograsso(true, std::string("Importando count.") + kTituloClie01 + " [ ABRIR ]",
+                                             -1, 100);
+  switch (AbrirSelecao(origem, TextoSelectCountClie01(selecao), true)) {
+    case TResultadoSelecao::Falhou: return false;  // an unread count is not a zero
+    case TResultadoSelecao::Vazia: return false;   // a count always has its row
+    case TResultadoSelecao::ComLinhas: break;
+  }
+  const long long total = origem.FieldByName("QtReg").AsLargeInt();
+  origem.Close();
+  if (total == 0) return true;
+
+  MostrarAbrir(pDestino, kTituloClie01);
+  if (AbrirSelecao(origem, selecao, false) == TResultadoSelecao::Falhou) return false;
+  IniciarTransacao(transacao);
+  long long gravados = 0;
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    MostrarPosicao(pDestino, kTituloClie01, static_cast<int>(gravados + 1), static_cast<int>(total));
+    if (!ImportarClie01Registro(pDestino, origem, destino, pCodClie)) {
+      transacao.RollbackRetaining();
+      return false;
+    }
+    transacao.CommitRetaining();
+    ++gravados;
+  }
+  transacao.Commit();  // a real commit ends the chain of retaining ones
+
+  OcultarContador();
+  RegistrarImportado(kTituloClie01);
+  return gravados == total;
+}
+
+}  // namespace quib

@@ -1,0 +1,50 @@
+#pragma once
+// Customers copied one by one between the databases. The office owns the codes: a receive
+// renumbers the store's customers to the office's codes, a send gives a new store customer a
+// fresh office code and leaves the store's code alone. Customers are matched by Cpf, then Cgc,
+// then code.
+#include <string>
+
+#include "db/bibliotecaDB.h"
+#include "db/tipos.h"
+
+namespace quib {
+
+inline constexpr const char* kTituloClie01 = "Cadastro de cliente";
+inline constexpr const char* kClienteGenerico = "000001";
+
+// The customers of a receive (pCodClie empty: those chosen for the run; a code runs even when
+// customers were not chosen) or the customer pCodClie of a send, each in its own commit. On
+// return pCodClie holds the target code of the last customer written. Holds vClie01_Ocupado;
+// when another transfer holds it already, logs and answers false at once.
+bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie);
+
+// One source customer at the target, in the target query's transaction: matched, renumbered
+// where a receive needs it, then written whole. pCodClie receives the target code.
+bool ImportarClie01Registro(TDestinoAtualizacao pDestino, Dataset& pOrigem, Query& pDestinoQry,
+                            std::string& pCodClie);
+
+// A fresh code from the target's GEN_CLIE01: 6 digits, or on a receive with LJ_CODCLI the store
+// code and 4 digits; only zeros are added. Codes taken already are passed over. False when the
+// generator or the check could not be read, or no free code came within the bound.
+bool NovoCodigoCliente(TDestinoAtualizacao pDestino, Query& pDestinoQry, std::string& pCodigo);
+// The code as a new customer code looks, from a generator value (no database involved).
+std::string FormatarCodigoCliente(TDestinoAtualizacao pDestino, long long pValor);
+
+// Whether a target customer holds the code: ComLinhas (taken), Vazia (free) or Falhou.
+TResultadoSelecao CodigoClienteExiste(Query& pDestinoQry, const std::string& pCodigo);
+
+// Statement texts.
+std::string TextoSelectCountClie01(const std::string& pSelecao);
+std::string TextoCorrespondenciaClie01(const std::string& pCpf, const std::string& pCgc, const std::string& pCodClie);
+std::string TextoCodigoClienteExiste(const std::string& pCodigo);
+std::string TextoMudarCodigoClie01(const std::string& pDe, const std::string& pPara);
+// The source customer under code pCodClie: CodClie and the 188 columns of the row.
+std::string TextoGravarClie01(Dataset& pOrigem, const std::string& pCodClie);
+
+// Moves a customer's code and the rows that name it (receivables, sales and customer returns
+// with their deletion history, the customer's field-change history) from pDe to pPara, Clie01
+// first. False on the first statement that fails.
+bool MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::string& pPara);
+
+}  // namespace quib
