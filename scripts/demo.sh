@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Demo on a fresh Debian 12 machine: builds, starts a local Firebird, creates a demo office and a
 # demo store database from the schema, puts customer traffic into the store, sends it with
-# `quib01 enviar --tipos 13` and shows what landed at the office, ledger rows included.
+# `quib01 enviar --tipos 13` and shows what landed at the office, ledger rows included; then the same
+# for store expenses, a voucher, a deposit and cash closing (`--tipos 9,10,11,12`).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -69,4 +70,33 @@ SQL
 echo "== The store's ledger"
 isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
 select Id, cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados order by Id;
+SQL
+
+echo "== Store expenses, a voucher with its receivable, a deposit and two salesmen's cash closing of 12.03.2024"
+isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+insert into Paga01 (Pedido, Parcela, Loja, DATA, DTA_VENCI, VL_DEVI, TIPODOC, AMREFE, TIPO, DESPESA)
+  values ('D000000001', '001', '01', '12.03.2024', '12.03.2024', 184.90, 'DIN', 'L', 'D', 'Conta de luz');
+insert into Vales (Cod_Vale, Data, Loja, Vendedor, Valor, Obs, Operador)
+  values (42, '12.03.2024 10:15:00', '01', '000101', 50.00, 'Vale transporte', 1);
+insert into Rece01 (Pedido, Parcela, Loja, CodClie, TipoDoc, Data, Dta_Venci, Vl_Devi, Obs)
+  values ('VALE000042', '001', '01', '000900', 'VL', '12.03.2024 10:15:00', '10.04.2024', 50.00, 'Desconto em folha');
+insert into Mov_Contas (Pedido, Parcela, Loja, CONTA, DATA, TIPODOC, HISTORICO, TIPO, VALOR)
+  values ('DEP0000001', '001', '01', 'CAIXA', '12.03.2024', 'DEP', 'Depósito do dia', 'D', 1250.00);
+insert into Cheq01 (LOJA, VENDEDOR, DATA, TIPO, BRUTO, VL_DEVI, OBS) values ('01', '000101', '12.03.2024', 'DI', 800, 800, 'Dinheiro');
+insert into Cheq01 (LOJA, VENDEDOR, DATA, TIPO, BRUTO, VL_DEVI, OBS) values ('01', '000101', '12.03.2024', 'CC', 300, 300, 'Cartão');
+insert into Cheq01 (LOJA, VENDEDOR, DATA, TIPO, BRUTO, VL_DEVI, OBS) values ('01', '000102', '12.03.2024', 'DI', 450, 450, 'Dinheiro');
+commit;
+SQL
+
+echo "== quib01 enviar --tipos 9,10,11,12 --data 12.03.2024"
+"$root/build/quib01" enviar --tipos 9,10,11,12 --data 12.03.2024
+
+echo "== What landed at the office"
+isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+select Pedido, Parcela, Loja, VL_DEVI, cast(DESPESA as varchar(20)) as DESPESA from Paga01;
+select Cod_Vale, Loja, Vendedor, Valor from Vales;
+select Pedido, Parcela, CodClie, Vl_Devi from Rece01;
+select Pedido, CONTA, VALOR, cast(HISTORICO as varchar(20)) as HISTORICO from Mov_Contas;
+select LOJA, VENDEDOR, DATA, TIPO, BRUTO from Cheq01 order by VENDEDOR, TIPO;
+select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela <> 'Clie01_Circula' order by Tabela, ChaveAndValue;
 SQL

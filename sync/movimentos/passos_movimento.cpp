@@ -3,6 +3,8 @@
 #include "sync/movimentos/clie01_circula.h"
 #include "sync/movimentos/grupos_substituidos.h"
 #include "sync/movimentos/paga01.h"
+#include "sync/movimentos/rece01.h"
+#include "sync/movimentos/vales.h"
 
 namespace quib {
 
@@ -11,6 +13,9 @@ namespace quib {
 // payables, store expenses, deleted payables, deposits, cash closing, customer traffic.
 const std::vector<PassoMovimento>& PassosMovimento() {
   static const std::vector<PassoMovimento> passos = {
+      {{tmContasAReceberDeFuncionarios, tmVales}, SincronizarVales, true},
+      {{tmVenda, tmContasAReceber, tmVales}, [](TExecucaoTipo& e) { return SincronizarRece01(e, {}); }, true},
+      {{tmContasAReceberDeFuncionarios}, SincronizarRece01Funcionarios, true},
       {{tmContasAPagar}, [](TExecucaoTipo& e) { return SincronizarPaga01(e, "", false); }, true},
       {{tmDespesasDaLoja}, [](TExecucaoTipo& e) { return SincronizarPaga01(e, "", true); }, true},
       {{tmContasAPagar, tmDespesasDaLoja}, SincronizarHistoricoPaga01, true},

@@ -1,0 +1,161 @@
+#include "sync/movimentos/rece01.h"
+
+#include <algorithm>
+
+#include "db/modulos.h"
+#include "plataforma/janela.h"
+#include "sync/movimentos/convencoes_transferencia.h"
+#include "sync/movimentos/mapear_cliente.h"
+#include "sync/movimentos/marcar_sincronizado.h"
+#include "sync/movimentos/selecoes_movimento.h"
+
+namespace quib {
+
+namespace {
+
+enum class TipoColuna { Texto, DataHora, Real, Inteiro, Cliente };
+
+struct ColunaRece01 {
+  const char* nome;
+  TipoColuna tipo;
+  bool tef;  // not in the employees' set
+};
+
+constexpr TipoColuna T = TipoColuna::Texto, D = TipoColuna::DataHora, R = TipoColuna::Real,
+                     I = TipoColuna::Inteiro;
+
+const ColunaRece01 kColunas[] = {
+    {"Pedido", T, false},       {"Parcela", T, false},     {"Loja", T, false},
+    {"CodClie", TipoColuna::Cliente, false},               {"TipoDoc", T, false},
+    {"Data", D, false},         {"Dta_Venci", D, false},   {"Dta_Pagto", D, false},
+    {"Vl_Devi", R, false},      {"Vl_Desc", R, false},     {"Vl_Acresc", R, false},
+    {"Vl_Pago", R, false},      {"Banco", T, false},       {"Documento", T, false},
+    {"Pagou", T, false},        {"Cpf", T, false},         {"Obs", T, false},
+    {"Venci_Real", D, false},   {"Devi_Real", R, false},   {"AmRefe", T, false},
+    {"Receita", T, false},      {"Devolvido", D, false},   {"Spc", D, false},
+    {"ContaBancP", T, false},   {"DataAnt", D, false},     {"PedNovo", T, false},
+    {"Doc2", T, false},         {"Data10", D, false},      {"Data20", D, false},
+    {"Data30", D, false},       {"Retorno10", T, false},   {"Retorno20", T, false},
+    {"Retorno30", T, false},    {"TefNomeAdquirente", T, true}, {"TefNomeBandeiraCartao", T, true},
+    {"TefNumeroControle", T, true},                        {"Inclusao_Spc", D, false},
+    {"Exclusao_Spc", D, false}, {"Pedido_Lote", T, false}, {"Usuario_Incl", I, false},
+    {"Usuario_Bx", I, false},
+};
+
+// A column set: its statement and its columns by type (CodClie apart: it is mapped).
+struct ConjuntoColunas {
+  std::string sql;
+  ListaNomes textos, datas, reais, inteiros;
+};
+
+ConjuntoColunas Montar(bool comTef) {
+  ConjuntoColunas c;
+  ListaNomes todas;
+  for (const auto& col : kColunas) {
+    if (col.tef && !comTef) continue;
+    todas.push_back(col.nome);
+    switch (col.tipo) {
+      case TipoColuna::Texto: c.textos.push_back(col.nome); break;
+      case TipoColuna::DataHora: c.datas.push_back(col.nome); break;
+      case TipoColuna::Real: c.reais.push_back(col.nome); break;
+      case TipoColuna::Inteiro: c.inteiros.push_back(col.nome); break;
+      case TipoColuna::Cliente: break;
+    }
+  }
+  c.sql = TextoUpsertParametros("Rece01", todas, "Pedido,Parcela");
+  return c;
+}
+
+const ConjuntoColunas& Completo() {
+  static const ConjuntoColunas c = Montar(true);
+  return c;
+}
+
+const ConjuntoColunas& DeFuncionarios() {
+  static const ConjuntoColunas c = Montar(false);
+  return c;
+}
+
+// The source's rows as one batch: bound, executed once, committed, recorded in both ledgers.
+bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso) {
+  Query& destino = *e.conjunto.QryDestino;
+  MemTable& mapa = *DmMaster().cdsClie01LojaToEscritorio;
+  const int n = origem.RecordCount();
+  destino.Close();
+  destino.SetSQL(colunas.sql);
+  destino.SetArraySize(n);
+  fb::Param& codClie = destino.ParamByName("CodClie");
+  codClie.DataType = fb::FieldKind::String;
+  ListaTextos chaves;
+  chaves.reserve(n);
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    if (comProgresso) MostrarProgressoLinha(e, "", origem);
+    const int linha = origem.RecNo() - 1;
+    std::string cliente = origem.FieldByName("CodClie").AsString();
+    const int paresAntes = mapa.RecordCount();
+    if (!MapearClienteMovimento(e, cliente)) {
+      DesfazerEscrita(e);
+      return false;
+    }
+    // A customer the mapping just wrote at the target stays, whatever this batch does: the map
+    // points to it for the rest of the run.
+    if (mapa.RecordCount() != paresAntes) ConfirmarEscrita(e);
+    if (!Aparar(cliente).empty()) codClie.SetString(linha, cliente);
+    ArrayDMLStrings(origem, destino, linha, colunas.textos);
+    ArrayDMLDateTimes(origem, destino, linha, colunas.datas);
+    ArrayDMLFloats(origem, destino, linha, colunas.reais);
+    ArrayDMLIntegers(origem, destino, linha, colunas.inteiros);
+    chaves.push_back(origem.FieldByName("Pedido").AsString() + ";" + origem.FieldByName("Parcela").AsString());
+  }
+  if (!ExecutarQuery(destino, n)) {
+    DesfazerEscrita(e);
+    return false;
+  }
+  ConfirmarEscrita(e);
+  return chaves.empty() || RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
+           return MarcarSincronizadosRece01(e.destino, ledger, ladoLoja, chaves);
+         });
+}
+
+std::string Selecao(const TExecucaoTipo& e, const ListaTextos& pedidos) {
+  return SqlSelectRece01(e.destino, e.filtrarPorData, e.tipo, pedidos, e.data,
+                         JanelaAtual().controles.cbSicronizarRece01_ApenasDeFuncionarios.checked);
+}
+
+}  // namespace
+
+bool SincronizarRece01(TExecucaoTipo& e, const ListaTextos& pedidos) {
+  Query& origem = *e.conjunto.QryOrigem2;
+  MostrarInicioTabela(e, "");
+  if (pedidos.empty()) {
+    if (AbrirSQL(origem, Selecao(e, pedidos), true) && !EnviarLote(e, origem, Completo(), false)) return false;
+  } else {
+    for (size_t inicio = 0; inicio < pedidos.size(); inicio += kPedidosPorLoteRece01) {
+      const ListaTextos lote(pedidos.begin() + inicio,
+                             pedidos.begin() + std::min(pedidos.size(), inicio + kPedidosPorLoteRece01));
+      switch (AbrirSelecao(origem, Selecao(e, lote), true)) {
+        case TResultadoSelecao::Falhou:
+          return false;
+        case TResultadoSelecao::Vazia:
+          break;
+        case TResultadoSelecao::ComLinhas:
+          if (!EnviarLote(e, origem, Completo(), false)) return false;
+          break;
+      }
+    }
+  }
+  e.conjunto.QryDestino->Close();
+  origem.Close();
+  return true;
+}
+
+bool SincronizarRece01Funcionarios(TExecucaoTipo& e) {
+  Query& origem = *e.conjunto.QryOrigem2;
+  MostrarInicioTabela(e, "");
+  if (!AbrirSQL(origem, SqlSelectRece01Funcionarios(e.destino, e.filtrarPorData, e.data), true)) return true;
+  if (!EnviarLote(e, origem, DeFuncionarios(), true)) return false;
+  EncerrarTabela(e, origem);
+  return true;
+}
+
+}  // namespace quib
