@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "db/modulos.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/mapear_cliente.h"
@@ -79,7 +78,6 @@ const ConjuntoColunas& DeFuncionarios() {
 // The source's rows as one batch: bound, executed once, committed, recorded in both ledgers.
 bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso) {
   Query& destino = *e.conjunto.QryDestino;
-  MemTable& mapa = *DmMaster().cdsClie01LojaToEscritorio;
   const int n = origem.RecordCount();
   destino.Close();
   destino.SetSQL(colunas.sql);
@@ -92,14 +90,10 @@ bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas,
     if (comProgresso) MostrarProgressoLinha(e, "", origem);
     const int linha = origem.RecNo() - 1;
     std::string cliente = origem.FieldByName("CodClie").AsString();
-    const int paresAntes = mapa.RecordCount();
     if (!MapearClienteMovimento(e, cliente)) {
       DesfazerEscrita(e);
       return false;
     }
-    // A customer the mapping just wrote at the target stays, whatever this batch does: the map
-    // points to it for the rest of the run.
-    if (mapa.RecordCount() != paresAntes) ConfirmarEscrita(e);
     if (!Aparar(cliente).empty()) codClie.SetString(linha, cliente);
     ArrayDMLStrings(origem, destino, linha, colunas.textos);
     ArrayDMLDateTimes(origem, destino, linha, colunas.datas);

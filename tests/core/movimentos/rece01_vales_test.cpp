@@ -91,6 +91,57 @@ TEST_F(Rece01Banco, ValesComSeusRecebiveisChegamInteirosENaoSeRepetem) {
   EXPECT_EQ(LedgerDe(*loja, "Rece01").size(), 4u);
 }
 
+// Receivables of sales and of kind 6 carry the office's customer code; a blank code becomes the
+// generic customer. (A voucher's keeps its code: see the vouchers test.)
+TEST_F(Rece01Banco, RecebiveisDeVendaComOCodigoDoEscritorio) {
+  for (TTipoMovimento tipo : {tmContasAReceber, tmVenda}) {
+    SCOPED_TRACE(DescricaoMovimento(tipo));
+    for (Connection* c : {loja.get(), escritorio.get()})
+      for (const char* t : {"Rece01", "Clie01", "Pedi01", "Ac_SincronizacaoDeDados"}) Executar(*c, std::string("delete from ") + t);
+    Executar(*loja, "insert into Clie01 (CodClie, Nome, Cpf) values ('000123', 'Maria', '111')");
+    Executar(*escritorio, "insert into Clie01 (CodClie, Nome, Cpf) values ('000777', 'Maria', '111')");
+    for (const char* p : {"R1", "R2"}) Executar(*loja, std::string("insert into Pedi01 (Pedido, Loja) values ('") + p + "', '02')");
+    Rece(*loja, "R1", "001");
+    Rece(*loja, "R2", "001", "''");
+    ASSERT_TRUE(Enviar({tipo}));
+    EXPECT_EQ(Linhas(*escritorio, "select Pedido, CodClie from Rece01 order by 1"), (Lista{"R1|000777", "R2|000001"}));
+    EXPECT_EQ(LedgerDe(*escritorio, "Rece01"), (Lista{"02-R1;001|E|N", "02-R2;001|E|N"}));
+  }
+}
+
+// A customer that cannot be mapped fails its batch before it runs; customers already mapped stay
+// at the office with the map that points to them.
+TEST_F(Rece01Banco, ClienteQueNaoSeMapeiaFalhaOLoteInteiro) {
+  RecusarNoEscritorio("Clie01", "Nome");
+  Executar(*loja, "insert into Clie01 (CodClie, Nome, Cpf) values ('000123', 'Maria', '111')");
+  Executar(*loja, "insert into Clie01 (CodClie, Nome, Cpf) values ('000124', 'RUIM', '222')");
+  Rece(*loja, "R1", "001");
+  Rece(*loja, "R2", "001", "'000124'");
+  EXPECT_FALSE(Enviar({tmContasAReceber}));
+  EXPECT_TRUE(Rece01(*escritorio).empty());
+  EXPECT_TRUE(LedgerDe(*loja, "Rece01").empty());
+  EXPECT_EQ(Linhas(*escritorio, "select Nome from Clie01"), Lista{"Maria"});
+
+  AceitarNoEscritorio();
+  ASSERT_TRUE(Enviar({tmContasAReceber}));
+  EXPECT_EQ(Linhas(*escritorio, "select r.Pedido, c.Nome from Rece01 r join Clie01 c on c.CodClie = r.CodClie "
+                                "order by 1"),
+            (Lista{"R1|Maria", "R2|RUIM"}));
+}
+
+// Receiving kind 6 with "Contas a receber de funcionários" checked takes employees' receivables
+// only.
+TEST_F(Rece01Banco, RecebeContasAReceberSoDeFuncionariosComAOpcao) {
+  Executar(*escritorio, "insert into Clie01 (CodClie, Nome, Cpf) values ('000900', 'Func', '111')");
+  Executar(*escritorio, "insert into Vend01 (Vendedor, CpfVend, Situacao) values ('V09', '111', 'A')");
+  Rece(*escritorio, "F1", "001", "'000900'");
+  Rece(*escritorio, "C1", "001", "'000123'");
+  janela->controles.cbSicronizarRece01_ApenasDeFuncionarios.checked = true;
+  ASSERT_TRUE(SincronizarMovimentos(daEscritorioParaLoja, true, Tipos({tmContasAReceber}), d));
+  EXPECT_EQ(Linhas(*loja, "select Pedido, CodClie from Rece01 order by 1"), Lista{"F1|000900"});
+  EXPECT_EQ(LedgerDe(*loja, "Rece01"), Lista{"F1;001|I|N"});
+}
+
 // Employees' receivables (kind 7): vouchers bring only receivables with an order of that number,
 // then the receivables of customers who are salesmen; a blank code stays blank.
 TEST_F(Rece01Banco, FuncionariosLevamValesComPedidoESeusRecebiveis) {
