@@ -43,7 +43,7 @@ void PrintTo(const CasoGrupos& c, std::ostream* os) { *os << c.tabela; }
 class GruposBanco : public teste::FinanceiroBanco, public ::testing::WithParamInterface<CasoGrupos> {
  protected:
   Lista Linhas_(Connection& c) { return Tabela(c, GetParam().tabela, GetParam().ordem); }
-  void Linha(Connection& c, int g, int i, const std::string& t = "h") { Executar(c, GetParam().linha(g, i, t)); }
+  void Linha(Connection& c, int g, int i, const std::string& t = "d'agua") { Executar(c, GetParam().linha(g, i, t)); }
   Lista Chaves(Connection& c) {
     return Linhas(c, "select ChaveAndValue from Ac_SincronizacaoDeDados order by 1");
   }
