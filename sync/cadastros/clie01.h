@@ -34,6 +34,12 @@ std::string FormatarCodigoCliente(TDestinoAtualizacao pDestino, long long pValor
 // Whether a target customer holds the code: ComLinhas (taken), Vazia (free) or Falhou.
 TResultadoSelecao CodigoClienteExiste(Query& pDestinoQry, const std::string& pCodigo);
 
+// Several target customers with one document: the one that already has the source's code,
+// else the lowest code, so every run picks the same one. Walks the open selection's CodClie.
+std::string EscolherClienteCorrespondente(Dataset& pEncontrados, const std::string& pCodOrigem);
+// A customer's key in the field-change history as an SQL literal: CODCLIE= and the quoted code, quoted again.
+std::string ChaveHistoricoClie01(const std::string& pCodigo);
+
 // Statement texts.
 std::string TextoSelectCountClie01(const std::string& pSelecao);
 std::string TextoCorrespondenciaClie01(const std::string& pCpf, const std::string& pCgc, const std::string& pCodClie);

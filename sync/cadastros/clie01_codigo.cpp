@@ -12,11 +12,11 @@ namespace {
 // generator that fell behind codes written by hand, and still an end.
 constexpr int kTentativasCodigoNovo = 100;
 
-std::string ChaveHistoricoCliente(const std::string& pCodigo) {
+}  // namespace
+
+std::string ChaveHistoricoClie01(const std::string& pCodigo) {
   return TextoSQLAspas("CODCLIE=" + TextoSQLAspas(pCodigo));
 }
-
-}  // namespace
 
 std::string FormatarCodigoCliente(TDestinoAtualizacao pDestino, long long pValor) {
   if (pDestino == daEscritorioParaLoja && CodigoClienteComLoja()) return CodigoLoja() + InteiroComZeros(pValor, 4);
@@ -62,8 +62,8 @@ bool MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::s
       "update Pedi01 set CodForn=" + para + " where (CodForn=" + de + ") and " + tiposCliente,
       "update Historico_Pedi01 set CodClie=" + para + " where (CodClie=" + de + ") and (Tipo in "
           "('1','7','Z','W','B','5','Y'))",
-      "update Ad_Geral_Texto set Nome_ChaveAndValue=" + ChaveHistoricoCliente(pPara) +
-          " where (Nome_Tabela='CLIE01') and (Nome_ChaveAndValue=" + ChaveHistoricoCliente(pDe) + ")",
+      "update Ad_Geral_Texto set Nome_ChaveAndValue=" + ChaveHistoricoClie01(pPara) +
+          " where (Nome_Tabela='CLIE01') and (Nome_ChaveAndValue=" + ChaveHistoricoClie01(pDe) + ")",
   };
   for (const auto& sql : comandos)
     if (!ExecutarSQL(pDestinoQry, sql)) return false;

@@ -38,18 +38,6 @@ const std::vector<std::string>& ColunasClie01() {
   return colunas;
 }
 
-// Several target customers with one document: the one that already has the source's code,
-// else the lowest code, so every run picks the same one.
-std::string EscolherCorrespondente(Query& encontrados, const std::string& pCodOrigem) {
-  std::string escolhido;
-  for (encontrados.First(); !encontrados.Eof(); encontrados.Next()) {
-    const std::string codigo = encontrados.FieldByName("CodClie").AsString();
-    if (codigo == pCodOrigem) return codigo;
-    if (escolhido.empty() || codigo < escolhido) escolhido = codigo;
-  }
-  return escolhido;
-}
-
 // A receive moves a store customer that holds the office's code out of its way.
 bool LiberarCodigo(Query& destino, const std::string& pCodigo) {
   switch (CodigoClienteExiste(destino, pCodigo)) {
@@ -62,6 +50,16 @@ bool LiberarCodigo(Query& destino, const std::string& pCodigo) {
 }
 
 }  // namespace
+
+std::string EscolherClienteCorrespondente(Dataset& pEncontrados, const std::string& pCodOrigem) {
+  std::string escolhido;
+  for (pEncontrados.First(); !pEncontrados.Eof(); pEncontrados.Next()) {
+    const std::string codigo = pEncontrados.FieldByName("CodClie").AsString();
+    if (codigo == pCodOrigem) return codigo;
+    if (escolhido.empty() || codigo < escolhido) escolhido = codigo;
+  }
+  return escolhido;
+}
 
 std::string TextoCorrespondenciaClie01(const std::string& pCpf, const std::string& pCgc, const std::string& pCodClie) {
   std::string sql = "Select c.CodClie, c.Cpf, c.Cgc from Clie01 c where (1=1) \r\n";
@@ -83,7 +81,7 @@ bool ImportarClie01Registro(TDestinoAtualizacao pDestino, Dataset& pOrigem, Quer
   const TResultadoSelecao busca = AbrirSelecao(pDestinoQry, sql, false);
   if (busca == TResultadoSelecao::Falhou) return false;  // not "not found": that would duplicate
   const std::string encontrado =
-      busca == TResultadoSelecao::ComLinhas ? EscolherCorrespondente(pDestinoQry, origem) : std::string();
+      busca == TResultadoSelecao::ComLinhas ? EscolherClienteCorrespondente(pDestinoQry, origem) : std::string();
   pDestinoQry.Close();
 
   std::string codigo;

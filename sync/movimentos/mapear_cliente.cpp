@@ -9,8 +9,6 @@ namespace quib {
 
 namespace {
 
-std::string ChaveHistorico(const std::string& pCodigo) { return TextoSQLAspas("CODCLIE=" + TextoSQLAspas(pCodigo)); }
-
 std::string TextoOuNull(const std::string& texto) { return texto.empty() ? "null" : TextoSQLAspas(texto); }
 
 // A pair appended by this look-up. Unless confirmed it goes again when the look-up ends: a pair
@@ -39,18 +37,6 @@ class ParProvisorio {
   bool confirmado_ = false;
 };
 
-// Several target customers with one document: the one holding the source's code, else the
-// lowest code.
-std::string EscolherCliente(Query& encontrados, const std::string& pCodOrigem) {
-  std::string escolhido;
-  for (encontrados.First(); !encontrados.Eof(); encontrados.Next()) {
-    const std::string codigo = encontrados.FieldByName("CodClie").AsString();
-    if (codigo == pCodOrigem) return codigo;
-    if (escolhido.empty() || codigo < escolhido) escolhido = codigo;
-  }
-  return escolhido;
-}
-
 }  // namespace
 
 std::string TextoClienteOrigem(const std::string& pCodClie) {
@@ -72,7 +58,7 @@ std::string TextoHistoricoClie01(const std::string& pCodOrigem, bool pExistia) {
              "select End_Mac, Versao, Data, Cod_Usr, Operacao, Nome_Tabela, Nome_ChaveAndValue, Nome_Campo, "
              "Valor_Anterior, Valor_Novo\r\nfrom ad_geral_texto ag\r\nwhere (ag.Nome_tabela='CLIE01')\r\n") +
          (pExistia ? "  and (ag.Operacao<>'I')" : "") + "\r\n" + "  and (ag.Nome_ChaveAndValue=" +
-         ChaveHistorico(pCodOrigem) + ")" + "  and (ag.data>=" + DataSQLAspas(Hoje() - 60) + ")";
+         ChaveHistoricoClie01(pCodOrigem) + ")" + "  and (ag.data>=" + DataSQLAspas(Hoje() - 60) + ")";
 }
 
 std::string TextoGravarHistoricoClie01(Dataset& pLinha, const std::string& pCodDestino) {
@@ -82,7 +68,7 @@ std::string TextoGravarHistoricoClie01(Dataset& pLinha, const std::string& pCodD
          TextoSQLAspas(texto("End_Mac")) + ", " + TextoSQLAspas(texto("Versao")) + ", " +
          DataHoraSQLAspas(pLinha.FieldByName("Data").AsDateTime()) + ", " +
          NumeroSQL(CampoComoInteiro(pLinha, "Cod_Usr")) + ", " + TextoSQLAspas(texto("Operacao")) + ", " +
-         TextoSQLAspas(texto("Nome_Tabela")) + ", " + ChaveHistorico(pCodDestino) + ", " +
+         TextoSQLAspas(texto("Nome_Tabela")) + ", " + ChaveHistoricoClie01(pCodDestino) + ", " +
          TextoOuNull(texto("Nome_Campo")) + ", " + TextoOuNull(texto("Valor_Anterior")) + ", " +
          TextoOuNull(texto("Valor_Novo")) + ")" + "\r\n" +
          "                            matching (end_mac, versao, data, cod_usr, operacao, nome_tabela, "
@@ -142,7 +128,7 @@ bool LocalizarClienteDestino(TExecucaoTipo& e, const std::string& pCodOrigem, st
     }
     std::unique_ptr<ParProvisorio> par;
     if (encontrado) {
-      const std::string alvo = EscolherCliente(*busca, pCodOrigem);
+      const std::string alvo = EscolherClienteCorrespondente(*busca, pCodOrigem);
       par = enviando ? std::make_unique<ParProvisorio>(mapa, pCodOrigem, alvo)
                      : std::make_unique<ParProvisorio>(mapa, alvo, pCodOrigem);
     }
