@@ -12,6 +12,7 @@
 
 #include "db/utilitarios.h"
 #include "plataforma/janela.h"
+#include "plataforma/mensagens.h"
 
 namespace quib {
 namespace {

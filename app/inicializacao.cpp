@@ -2,6 +2,7 @@
 
 #include "db/loja_atual.h"
 #include "db/modulos.h"
+#include "plataforma/mensagens.h"
 #include "sync/cadastros/sql_origem.h"
 #include "db/utilitarios.h"
 #include "plataforma/aplicacao.h"

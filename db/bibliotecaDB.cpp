@@ -2,6 +2,7 @@
 
 #include "db/utilitarios.h"
 #include "plataforma/janela.h"
+#include "plataforma/mensagens.h"
 
 namespace quib {
 

@@ -70,9 +70,12 @@ void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
 }
 
 void GravarArquivoConfiguracao(const TConfiguracao& config, const std::string& caminho) {
+  // All thirteen keys change in memory and the file is replaced once: a stop half-way never
+  // leaves a file with some keys old and some new.
   PerfilIni ini(caminho);
-  for (const auto& b : ChavesBooleanas()) ini.WriteBool(b.secao, b.chave, config.*b.valor);
-  for (const auto& i : ChavesIntervalo()) ini.WriteTime("Enviar", i.chave, config.*i.valor);
+  for (const auto& b : ChavesBooleanas()) ini.SetBool(b.secao, b.chave, config.*b.valor);
+  for (const auto& i : ChavesIntervalo()) ini.SetTime("Enviar", i.chave, config.*i.valor);
+  ini.UpdateFile();
 }
 
 void HabilitarConfigEnviar(Controles& tela) {

@@ -59,7 +59,8 @@ std::string CaminhoConfiguracao();
 // value in memory as its default, and a Clie01Circula of 00:00:00 becomes 01:00:00.
 void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho);
 // Memory → file, the thirteen keys in order, each replaced in place or added to its section; the
-// file's other lines stay. Throws std::runtime_error when the file cannot be written.
+// file's other lines stay byte for byte. The file is written once, replaced whole. Throws
+// std::runtime_error when the file cannot be written; the file is then as it was.
 void GravarArquivoConfiguracao(const TConfiguracao& config, const std::string& caminho);
 
 // The page operations, on the control model.

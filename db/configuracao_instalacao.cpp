@@ -3,6 +3,7 @@
 #include "db/modulos.h"
 #include "plataforma/abortar.h"
 #include "plataforma/aplicacao.h"
+#include "plataforma/mensagens.h"
 #include "plataforma/registro.h"
 
 namespace quib {

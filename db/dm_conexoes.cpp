@@ -6,6 +6,7 @@
 #include "db/segredos.h"
 #include "plataforma/abortar.h"
 #include "plataforma/aplicacao.h"
+#include "plataforma/mensagens.h"
 #include "plataforma/registro.h"
 
 namespace quib {

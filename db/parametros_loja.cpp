@@ -6,9 +6,10 @@
 
 #include "db/configuracao_instalacao.h"
 #include "db/modulos.h"
+#include "plataforma/mensagens.h"
 #include "plataforma/pasta_dados.h"
+#include "plataforma/arquivos.h"
 #include "plataforma/janela.h"
-#include "update/arquivos.h"
 
 namespace quib {
 namespace {

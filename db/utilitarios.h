@@ -1,18 +1,12 @@
 #pragma once
-// Small routines the whole system shares: message boxes, date arithmetic, lists, choice.
+// Small routines the whole system shares: date arithmetic, lists, choice. (The message boxes sit
+// beside the window port: plataforma/mensagens.h.)
 #include <string>
 #include <vector>
 
 #include "plataforma/datahora.h"
 
 namespace quib {
-
-// Messages (shown through the current window).
-void MensagemInformacao(const std::string& texto);   // box "VarMEL"
-void MensagemErro(const std::string& texto);         // box "Erro"
-void MensagemComFormBloqueado(const std::string& texto);  // window disabled while the box shows
-void BloquearEntrada(bool bloquear);
-bool EntradaBloqueada();
 
 // Dates.
 TDateTime CriarData(int dia, int mes, int ano);

@@ -2,20 +2,46 @@
 
 #include <iostream>
 #include <mutex>
+#include <utility>
 
 #include "plataforma/formatos.h"
 
 namespace quib {
 namespace {
-std::shared_ptr<Janela>& Atual() {
-  static std::shared_ptr<Janela> janela = std::make_shared<JanelaConsole>();
-  return janela;
+
+struct Atual {
+  std::mutex trava;
+  std::shared_ptr<Janela> janela = std::make_shared<JanelaConsole>();
+};
+
+Atual& Registro() {
+  static Atual atual;
+  return atual;
 }
+
 }  // namespace
 
-Janela& JanelaAtual() { return *Atual(); }
+Janela& JanelaAtual() {
+  Atual& a = Registro();
+  std::lock_guard<std::mutex> guarda(a.trava);
+  return *a.janela;
+}
+
+std::shared_ptr<Janela> JanelaCompartilhada() {
+  Atual& a = Registro();
+  std::lock_guard<std::mutex> guarda(a.trava);
+  return a.janela;
+}
+
 void DefinirJanela(std::shared_ptr<Janela> janela) {
-  Atual() = janela ? std::move(janela) : std::make_shared<JanelaConsole>();
+  if (!janela) janela = std::make_shared<JanelaConsole>();
+  Atual& a = Registro();
+  std::shared_ptr<Janela> anterior;
+  {
+    std::lock_guard<std::mutex> guarda(a.trava);
+    anterior = std::exchange(a.janela, std::move(janela));
+  }
+  // The previous window goes outside the lock: its destructor may ask for the current one.
 }
 
 void JanelaConsole::AddLog(const std::string& pTextLog, bool pPularLinha) {

@@ -39,8 +39,12 @@ class Janela {
   Controles controles;
 };
 
-// The process-wide window (set at start-up; a plain console port until then).
+// The process-wide window (set at start-up; a plain console port until then). Read and replaced
+// under a lock. JanelaAtual is for the main thread, which is the only one that replaces the
+// window; a worker takes its own reference with JanelaCompartilhada, and whoever owns a window
+// awaits the workers that may reach it before destroying it.
 Janela& JanelaAtual();
+std::shared_ptr<Janela> JanelaCompartilhada();
 void DefinirJanela(std::shared_ptr<Janela> janela);
 
 // Writes log lines and messages to standard output (headless runs and tools).

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
@@ -292,6 +296,17 @@ TDateTime PerfilIni::ReadTime(const std::string& secao, const std::string& chave
 }
 
 void PerfilIni::WriteString(const std::string& secao, const std::string& chave, const std::string& valor) {
+  const std::vector<std::string> anteriores = linhas_;
+  SetString(secao, chave, valor);
+  try {
+    UpdateFile();
+  } catch (...) {
+    linhas_ = anteriores;  // the object keeps what the file holds
+    throw;
+  }
+}
+
+void PerfilIni::SetString(const std::string& secao, const std::string& chave, const std::string& valor) {
   if (ilegivel_)
     throw std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ +
                              "': o arquivo existe mas não pôde ser lido");
@@ -325,8 +340,15 @@ void PerfilIni::WriteString(const std::string& secao, const std::string& chave, 
     novas.push_back("[" + secao + "]" + fimDeLinha);
     novas.push_back(chave + "=" + valor + fimDeLinha);
   }
-  Gravar(novas);
   linhas_ = std::move(novas);
+}
+
+void PerfilIni::SetBool(const std::string& secao, const std::string& chave, bool valor) {
+  SetString(secao, chave, valor ? "1" : "0");
+}
+
+void PerfilIni::SetTime(const std::string& secao, const std::string& chave, TDateTime valor) {
+  SetString(secao, chave, FormatarHora(valor));
 }
 
 void PerfilIni::WriteInteger(const std::string& secao, const std::string& chave, int valor) {
@@ -341,17 +363,58 @@ void PerfilIni::WriteTime(const std::string& secao, const std::string& chave, TD
   WriteString(secao, chave, FormatarHora(valor));
 }
 
-void PerfilIni::Gravar(const std::vector<std::string>& linhas) const {
-  std::string texto;
-  for (const auto& l : linhas) texto += l;
-  if (codificacao_ != Codificacao::Bytes) texto = Utf8ParaUtf16(texto, codificacao_);
-  std::ofstream arquivo(caminho_, std::ios::binary | std::ios::trunc);
-  if (!arquivo)
-    throw std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': " + std::strerror(errno));
-  arquivo << texto;
-  arquivo.close();
-  if (!arquivo)
-    throw std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': erro de escrita");
+void PerfilIni::UpdateFile() const {
+  namespace fs = std::filesystem;
+  auto falha = [&](const std::string& motivo) {
+    return std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': " + motivo);
+  };
+  if (ilegivel_) throw falha("o arquivo existe mas não pôde ser lido");
+  std::error_code ec;
+  // Through a link the file it points at is replaced, and the link stays.
+  fs::path alvo = caminho_;
+  if (fs::is_symlink(alvo, ec)) alvo = fs::weakly_canonical(alvo, ec);
+  if (fs::is_directory(alvo, ec)) throw falha("é uma pasta");
+
+  // Beside the file, so the rename stays on one file system and replaces it in one step.
+  std::string modelo = (alvo.parent_path() / ("." + alvo.filename().string() + ".XXXXXX")).string();
+  std::vector<char> nome(modelo.begin(), modelo.end());
+  nome.push_back('\0');
+  const int fd = ::mkstemp(nome.data());
+  if (fd < 0) throw falha(std::strerror(errno));
+  const std::string temporario = nome.data();
+  struct Descartar {
+    const std::string& caminho;
+    bool manter = false;
+    ~Descartar() {
+      if (!manter) ::unlink(caminho.c_str());
+    }
+  } descartar{temporario};
+  {
+    struct Fechar {
+      int fd;
+      ~Fechar() {
+        if (fd >= 0) ::close(fd);
+      }
+    } fechar{fd};
+    std::string texto;
+    for (const auto& l : linhas_) texto += l;
+    if (codificacao_ != Codificacao::Bytes) texto = Utf8ParaUtf16(texto, codificacao_);
+    for (size_t escritos = 0; escritos < texto.size();) {
+      const ssize_t n = ::write(fd, texto.data() + escritos, texto.size() - escritos);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw falha(std::strerror(errno));
+      escritos += static_cast<size_t>(n);
+    }
+    // The old file's permissions carry over; a new file gets the usual ones.
+    struct stat atual {};
+    const mode_t modo = ::stat(alvo.c_str(), &atual) == 0 ? (atual.st_mode & 07777) : 0644;
+    if (::fchmod(fd, modo) != 0 || ::fsync(fd) != 0) throw falha(std::strerror(errno));
+    const int f = fechar.fd;
+    fechar.fd = -1;
+    if (::close(f) != 0) throw falha("erro de escrita");
+  }
+  if (::rename(temporario.c_str(), alvo.c_str()) != 0) throw falha(std::strerror(errno));
+  descartar.manter = true;
 }
 
 }  // namespace quib

@@ -10,8 +10,11 @@
 // - a line ends at LF, CR LF or a lone CR; new lines take the file's own line end.
 // Only a regular file of at most 1 MB is read; anything else makes the object unreadable (Erro()).
 // The file is read once, when the object is built: build one for each load or save.
-// Every Write* goes to disk at once, like WritePrivateProfileString. A write changes only the
-// key's own line (or adds one line, or a section and its line): every other byte of the file stays.
+// Every Write* goes to disk at once, like WritePrivateProfileString; the Set* change only the
+// copy in memory and UpdateFile writes them all at once, like TMemIniFile. A change touches only
+// the key's own line (or adds one line, or a section and its line): every other byte stays. The
+// file is always replaced whole: written beside it under another name, then renamed over it, so a
+// stop half-way leaves the old file or the new one, never a mix.
 #include <string>
 #include <vector>
 
@@ -49,10 +52,17 @@ class PerfilIni {
   void WriteBool(const std::string& secao, const std::string& chave, bool valor);  // "1" / "0"
   void WriteTime(const std::string& secao, const std::string& chave, TDateTime valor);  // hh:mm:ss
 
+  // The same changes in memory only; a file that exists but could not be read throws here.
+  void SetString(const std::string& secao, const std::string& chave, const std::string& valor);
+  void SetBool(const std::string& secao, const std::string& chave, bool valor);
+  void SetTime(const std::string& secao, const std::string& chave, TDateTime valor);
+  // Writes the copy in memory (created when missing). Throws std::runtime_error naming the file
+  // when it cannot be written; the file on disk is then as it was.
+  void UpdateFile() const;
+
  private:
   struct Posicao;
   Posicao Localizar(const std::string& secao, const std::string& chave) const;
-  void Gravar(const std::vector<std::string>& linhas) const;
 
   std::string caminho_;
   std::vector<std::string> linhas_;  // each with its own line end, so the file is rebuilt byte for byte

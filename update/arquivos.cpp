@@ -12,29 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "db/utilitarios.h"
+#include "plataforma/arquivos.h"
+#include "plataforma/espera.h"
 #include "plataforma/janela.h"
+#include "plataforma/mensagens.h"
 #include "plataforma/versao.h"
 
 namespace fs = std::filesystem;
 
 namespace quib {
 namespace {
-
-std::mutex& TravaEspera() {
-  static std::mutex trava;
-  return trava;
-}
-std::function<void(std::chrono::milliseconds)>& Espera() {
-  static std::function<void(std::chrono::milliseconds)> espera;
-  return espera;
-}
-
-bool Existe(const fs::path& arquivo) {
-  std::error_code ec;
-  // A dangling link is still something in the way.
-  return fs::exists(fs::symlink_status(arquivo, ec));
-}
 
 // ---- download ----
 
@@ -234,27 +221,13 @@ void ExtrairArquivo(zip_t* zip, const Entrada& e, const fs::path& destino, fs::p
 
 }  // namespace
 
-void EsperarAtualizacao(std::chrono::milliseconds pausa) {
-  std::function<void(std::chrono::milliseconds)> espera;
-  {
-    std::lock_guard<std::mutex> guarda(TravaEspera());
-    espera = Espera();
-  }
-  if (espera) espera(pausa);
-  else std::this_thread::sleep_for(pausa);
-}
-
-void DefinirEsperaAtualizacao(std::function<void(std::chrono::milliseconds)> espera) {
-  std::lock_guard<std::mutex> guarda(TravaEspera());
-  Espera() = std::move(espera);
-}
-
+// Called on the worker: it holds its own reference to the window while it queues.
 void LogAtualizacao(const std::string& texto) {
-  JanelaAtual().NaThreadPrincipal([texto] { JanelaAtual().AddLog(texto, false); });
+  JanelaCompartilhada()->NaThreadPrincipal([texto] { JanelaAtual().AddLog(texto, false); });
 }
 
 void MensagemAtualizacao(const std::string& texto) {
-  JanelaAtual().NaThreadPrincipal([texto] { MensagemInformacao(texto); });
+  JanelaCompartilhada()->NaThreadPrincipal([texto] { MensagemInformacao(texto); });
 }
 
 bool BaixarArquivo(const std::string& url, const fs::path& arquivo, const TemposDownload& tempos) {
@@ -304,42 +277,28 @@ bool BaixarTexto(const std::string& url, std::string& texto, std::string& erro,
   return ok;
 }
 
-bool ApagarArquivoComEspera(const fs::path& arquivo, bool pEsperar) {
-  for (int tentativa = 0; Existe(arquivo); ++tentativa) {
-    std::error_code ec;
-    fs::remove(arquivo, ec);
-    if (!pEsperar || !Existe(arquivo)) break;
-    if (tentativa >= kMaximoEsperas) break;
-    EsperarAtualizacao(std::chrono::milliseconds(100));
-  }
-  return !Existe(arquivo);
-}
-
 bool ApagarArquivo(const fs::path& arquivo, int pTentativas) {
   bool apagado = false;
   for (int i = 0; i < std::max(1, pTentativas); ++i) {
     apagado = ApagarArquivoComEspera(arquivo, false);
     if (apagado) break;
-    EsperarAtualizacao(std::chrono::milliseconds(500));
+    Esperar(std::chrono::milliseconds(500));
   }
-  if (!apagado && Existe(arquivo))
+  if (!apagado && ExisteNoCaminho(arquivo))
     MensagemAtualizacao("Não foi possível apagar o arquivo \"" + arquivo.string() + "\"!");
   return apagado;
 }
 
-bool MoverArquivo(const fs::path& origem, const fs::path& destino) {
-  for (int tentativa = 0; !Existe(destino); ++tentativa) {
-    std::error_code ec;
-    fs::rename(origem, destino, ec);
-    if (Existe(destino) || tentativa >= kMaximoEsperas) break;
-    EsperarAtualizacao(std::chrono::milliseconds(100));
-  }
-  return Existe(destino);
-}
-
-void VerificarZip(const fs::path& arquivoZip, const fs::path& pasta) {
+void VerificarZip(const fs::path& arquivoZip, const fs::path& pasta, const std::string& nomePrograma) {
   Zip zip = AbrirZip(arquivoZip);
-  LerEntradas(zip.get(), pasta);
+  const std::vector<Entrada> entradas = LerEntradas(zip.get(), pasta);
+  if (nomePrograma.empty()) return;
+  const fs::path programa = fs::path(nomePrograma).lexically_normal();
+  const bool temPrograma = std::any_of(entradas.begin(), entradas.end(),
+                                       [&](const Entrada& e) { return !e.pasta && e.relativo == programa; });
+  // Unpacked without it, the update would leave no program to start.
+  if (!temPrograma)
+    throw ErroAtualizacao("O arquivo \"" + arquivoZip.string() + "\" não traz o programa \"" + nomePrograma + "\"");
 }
 
 bool DescompactarZip(const fs::path& arquivoZip, const fs::path& pasta, const std::string& nomePrograma) {

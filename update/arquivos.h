@@ -1,12 +1,14 @@
 #pragma once
-// File operations of the self-update: download, delete and move with retries, ZIP unpack.
+// File operations of the self-update: download, delete with the operator told, ZIP unpack (the
+// bounded delete and move are plataforma/arquivos.h).
 // They run on the update worker; everything they report goes to the window through its
 // main-thread queue.
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "plataforma/arquivos.h"
 
 namespace quib {
 
@@ -15,10 +17,6 @@ class ErroAtualizacao : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// Every wait of the update goes through here, so tests do not sleep for real.
-void EsperarAtualizacao(std::chrono::milliseconds pausa);
-void DefinirEsperaAtualizacao(std::function<void(std::chrono::milliseconds)> espera);  // empty: sleep
 
 // Log line and information message from any thread (queued to the window's thread).
 void LogAtualizacao(const std::string& texto);
@@ -39,22 +37,14 @@ bool BaixarArquivo(const std::string& url, const std::filesystem::path& arquivo,
 bool BaixarTexto(const std::string& url, std::string& texto, std::string& erro,
                  const TemposDownload& tempos = kTemposManifesto, std::size_t maxBytes = 1 << 20);
 
-// A file that can never go away would keep these waiting for ever; they give up after this many
-// 100 ms waits.
-inline constexpr int kMaximoEsperas = 50;
-
-// Deletes while the file exists; with pEsperar, 100 ms after every try that left it (bounded).
-// True when the file no longer exists.
-bool ApagarArquivoComEspera(const std::filesystem::path& arquivo, bool pEsperar);
 // Up to pTentativas single tries, 500 ms apart; when the file is still there, the information
 // message "Não foi possível apagar o arquivo "<path>"!". Answers the last try's result.
 bool ApagarArquivo(const std::filesystem::path& arquivo, int pTentativas);
-// Renames origem to destino until destino exists, 100 ms between tries (bounded).
-bool MoverArquivo(const std::filesystem::path& origem, const std::filesystem::path& destino);
-
 // Throws ErroAtualizacao when any entry would land outside pasta (absolute path, "..", a link
-// entry, or a link already in the folder) or the archive cannot be read.
-void VerificarZip(const std::filesystem::path& arquivoZip, const std::filesystem::path& pasta);
+// entry, or a link already in the folder), the archive cannot be read, or, when nomePrograma is
+// given, the archive holds no file entry of that name (relative to pasta).
+void VerificarZip(const std::filesystem::path& arquivoZip, const std::filesystem::path& pasta,
+                  const std::string& nomePrograma = "");
 // Unpacks every entry with its relative path into pasta, replacing files that exist. The archive
 // is checked as above before anything is written. Entry modes come from the archive when it holds
 // Unix ones; nomePrograma (a path relative to pasta) is always made executable. Any error throws.

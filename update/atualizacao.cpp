@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "plataforma/espera.h"
 #include "plataforma/janela.h"
 #include "plataforma/versao.h"
 #include "update/soma_sha256.h"
@@ -24,14 +25,9 @@ constexpr const char* kExtensaoExecutavel = "";
 
 constexpr int kTentativasIniciais = 3;
 
-bool Existe(const fs::path& arquivo) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(arquivo, ec));
-}
-
 void Passo(const PedidoAtualizacao& pedido, const std::string& nome, int pausaMs) {
   if (pedido.aoPasso) pedido.aoPasso(nome);
-  if (pausaMs > 0) EsperarAtualizacao(std::chrono::milliseconds(pausaMs));
+  if (pausaMs > 0) Esperar(std::chrono::milliseconds(pausaMs));
 }
 
 std::string Minusculas(std::string texto) {
@@ -40,9 +36,10 @@ std::string Minusculas(std::string texto) {
   return texto;
 }
 
-// The archive must be the one the manifest announced, and none of its entries may leave the
-// folder. Checked before the program file is moved, so a refused archive changes nothing.
-void ConferirArquivo(const fs::path& arquivoZip, const PedidoAtualizacao& pedido) {
+// The archive must be the one the manifest announced, carry the program, and none of its entries
+// may leave the folder. Checked before the program file is moved, so a refused archive changes
+// nothing.
+void ConferirArquivo(const fs::path& arquivoZip, const PedidoAtualizacao& pedido, const fs::path& executavel) {
   std::string soma;
   try {
     soma = Sha256Arquivo(arquivoZip);
@@ -52,7 +49,7 @@ void ConferirArquivo(const fs::path& arquivoZip, const PedidoAtualizacao& pedido
   if (pedido.sha256.empty() || soma != Minusculas(pedido.sha256))
     throw ErroAtualizacao("A soma SHA-256 do arquivo \"" + arquivoZip.string() +
                           "\" não confere com o manifesto (" + soma + ")");
-  VerificarZip(arquivoZip, pedido.pasta);
+  VerificarZip(arquivoZip, pedido.pasta, executavel.filename().string());
 }
 
 struct Trabalhador {
@@ -77,7 +74,8 @@ Trabalhador& TrabalhadorAtual() {
 
 std::string NomeBasePrograma(const std::string& identificador) {
   // The same family has other programs; this one only ever passes its own identifier.
-  if (Minusculas(identificador) == "quib01") return "QUIB01";
+  // The files are named in lower case, as the build installs the program.
+  if (Minusculas(identificador) == "quib01") return "quib01";
   return "";
 }
 
@@ -118,18 +116,18 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
     return false;
   }
   const ArquivosAtualizacao nomes = NomesAtualizacao(pedido.pasta, base, Agora());
-  if (Existe(nomes.backup)) {
+  if (ExisteNoCaminho(nomes.backup)) {
     ApagarArquivo(nomes.backup, 3);
-    if (Existe(nomes.backup)) return false;
+    if (ExisteNoCaminho(nomes.backup)) return false;
   }
-  if (Existe(nomes.arquivoZip)) ApagarArquivoComEspera(nomes.arquivoZip, true);
+  if (ExisteNoCaminho(nomes.arquivoZip)) ApagarArquivoComEspera(nomes.arquivoZip, true);
 
   Passo(pedido, "download", 0);
   if (!BaixarArquivo(pedido.url, nomes.download, pedido.tempos)) {
     ApagarArquivo(nomes.download, 3);
     return false;
   }
-  EsperarAtualizacao(std::chrono::milliseconds(1000));
+  Esperar(std::chrono::milliseconds(1000));
   Passo(pedido, "download concluido", 0);
   if (!MoverArquivo(nomes.download, nomes.arquivoZip)) return false;
 
@@ -137,7 +135,7 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
   std::error_code ec;
   std::optional<ErroAtualizacao> recusa;
   try {
-    ConferirArquivo(nomes.arquivoZip, pedido);
+    ConferirArquivo(nomes.arquivoZip, pedido, nomes.executavel);
     fs::rename(nomes.executavel, nomes.backup, ec);  // a program running under another name has none
   } catch (const ErroAtualizacao& e) {
     recusa = e;

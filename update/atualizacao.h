@@ -13,17 +13,17 @@
 
 namespace quib {
 
-// Base name of the program's files by program identifier ("Quib01" → "QUIB01"); empty for others.
+// Base name of the program's files by program identifier ("Quib01" → "quib01"); empty for others.
 std::string NomeBasePrograma(const std::string& identificador);
 
 // "YY-MM-DD HHMMSS", the stamp of the download file name.
 std::string CarimboAtualizacao(TDateTime momento);
 
 struct ArquivosAtualizacao {
-  std::filesystem::path download;    // QUIB01.Download 24-05-31 142530
-  std::filesystem::path arquivoZip;  // QUIB01.zip
-  std::filesystem::path backup;      // QUIB01_Backup (".exe" on Windows)
-  std::filesystem::path executavel;  // QUIB01 (".exe" on Windows)
+  std::filesystem::path download;    // quib01.Download 24-05-31 142530
+  std::filesystem::path arquivoZip;  // quib01.zip
+  std::filesystem::path backup;      // quib01_Backup (".exe" on Windows)
+  std::filesystem::path executavel;  // quib01 (".exe" on Windows)
 };
 ArquivosAtualizacao NomesAtualizacao(const std::filesystem::path& pasta, const std::string& nomeBase,
                                      TDateTime momento);

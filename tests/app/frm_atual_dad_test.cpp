@@ -16,7 +16,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTextBlock>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "app/frm_mini_progresso.h"
 #include "app/paginas.h"
@@ -202,15 +205,21 @@ TEST_F(FrmAtualDadTest, ModeloEWidgetsAndamJuntos) {
 }
 
 TEST_F(FrmAtualDadTest, ChamadaDeOutraThreadEntraNaFilaEApareceQuandoOLacoFicaOcioso) {
-  bool rodou = false;
-  janela.NaThreadPrincipal([&] {
-    rodou = true;
-    janela.controles.cbImportarArea01.checked = true;
+  std::atomic<bool> rodou{false};
+  std::thread::id ondeRodou;
+  std::thread outra([&] {
+    janela.NaThreadPrincipal([&] {
+      ondeRodou = std::this_thread::get_id();
+      rodou = true;
+      janela.controles.cbImportarArea01.checked = true;
+    });
   });
+  outra.join();
   EXPECT_FALSE(rodou);  // queued, not run in the caller
   auto* caixa = Controle<QCheckBox>("cbImportarArea01");
   EXPECT_TRUE(GirarLacoAte([&] { return caixa->isChecked(); }));
   EXPECT_TRUE(rodou);
+  EXPECT_EQ(ondeRodou, std::this_thread::get_id());  // on the window's own thread
 }
 
 TEST_F(FrmAtualDadTest, AddLogCarimbaELinhaEmBrancoSoDepoisDeAlgumTexto) {
@@ -282,8 +291,14 @@ TEST_F(FrmAtualDadTest, JanelaPequenaAbreUmaVezEscondidaEFechaComDesabilitar) {
 }
 
 TEST_F(FrmAtualDadTest, Memo2ELblMsgUser) {
+  // The statement shows on two lines and is kept as written, "\r\n" included.
+  auto* memo2 = Controle<QPlainTextEdit>("Memo2");
   janela.SetMemo2("select * from Prod01\r\nwhere x");
+  EXPECT_EQ(memo2->blockCount(), 2);
+  EXPECT_EQ(memo2->document()->findBlockByNumber(1).text(), "where x");
   EXPECT_EQ(janela.Memo2(), "select * from Prod01\r\nwhere x");
+  janela.SetMemo2("");
+  EXPECT_TRUE(memo2->toPlainText().isEmpty());
   janela.SetLblMsgUser("Importação de cadastro foi concluída");
   EXPECT_EQ(Controle<QLabel>("LblMsgUser")->text(), "Importação de cadastro foi concluída");
 }

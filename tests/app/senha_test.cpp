@@ -76,13 +76,14 @@ TEST_F(FrmSenhaTest, AnyOtherTextIsRefusedWithTheDialogDisabledWhileTheMessageSh
   for (const char* texto : {" LUPO392", "LUPO392 ", "LUPO39", "LUPO3921", ""}) {
     janela_->informacoes.clear();
     janela_->dialogoHabilitadoNaMensagem.clear();
+    janela_->habilitacoes.clear();
     Digitar(texto);
     QTest::mouseClick(frm_->btnOK, Qt::LeftButton);
 
     ASSERT_EQ(janela_->informacoes, std::vector<std::string>{kRecusa}) << '"' << texto << '"';
     EXPECT_EQ(janela_->dialogoHabilitadoNaMensagem, std::vector<bool>{false});
     EXPECT_TRUE(frm_->isEnabled());
-    EXPECT_TRUE(janela_->janelaHabilitada);
+    EXPECT_EQ(janela_->habilitacoes, (std::vector<bool>{false, true}));  // the main window too, around the box
     EXPECT_TRUE(Aberto());
     EXPECT_TRUE(frm_->edSenha->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), frm_->edSenha);

@@ -1,6 +1,7 @@
 #include "db/configuracao_arquivo.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -174,6 +176,55 @@ TEST_F(ConfiguracaoArquivoTest, SaveWritesEveryKeyAndKeepsTheFilesOtherLines) {
             "\n"
             "[Enviar]\n"
             "Cheq01=00:00:09\n");
+}
+
+// What happens to the folder's entries while something runs, as the kernel reports it.
+std::vector<std::string> EventosDaPasta(const std::string& pasta, const std::function<void()>& acao) {
+  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("inotify_init1");
+  inotify_add_watch(fd, pasta.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
+  acao();
+  std::vector<std::string> eventos;
+  alignas(inotify_event) char buffer[16384];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      std::string nome = e->len ? e->name : "";
+      if (nome.rfind(".Quib01.cfg.", 0) == 0) nome = ".Quib01.cfg.*";  // the temporary file's name varies
+      for (auto [bit, texto] : {std::pair{IN_CREATE, "criado"}, {IN_MODIFY, "alterado"},
+                                {IN_CLOSE_WRITE, "fechado"}, {IN_MOVED_FROM, "renomeado de"},
+                                {IN_MOVED_TO, "renomeado para"}, {IN_DELETE, "apagado"}})
+        if (e->mask & bit) eventos.push_back(std::string(texto) + " " + nome);
+      p += sizeof(inotify_event) + e->len;
+    }
+  }
+  close(fd);
+  return eventos;
+}
+
+TEST_F(ConfiguracaoArquivoTest, SaveReplacesTheFileOnceAndKeepsItsPermissions) {
+  Escrever("[Receber]\r\nAtivado=0\r\n; nota\r\n");
+  std::filesystem::permissions(caminho_, std::filesystem::perms(0600));
+  LerConfiguracao(config_, tela_, caminho_);
+  tela_.cbConfigReceberAtivado.checked = true;
+
+  // Written whole under another name beside it, then renamed over it: never opened in place, so a
+  // stop half-way leaves the old file or the new one.
+  const std::vector<std::string> esperado{"criado .Quib01.cfg.*", "alterado .Quib01.cfg.*", "fechado .Quib01.cfg.*",
+                                          "renomeado de .Quib01.cfg.*", "renomeado para Quib01.cfg"};
+  EXPECT_EQ(EventosDaPasta(pasta_, [&] { GravarConfiguracao(tela_, config_, caminho_); }), esperado);
+  EXPECT_EQ(Ler().rfind("[Receber]\r\nAtivado=1\r\n; nota\r\nCargaDiaIniPrg=0\r\n[Enviar]\r\n", 0), 0u);
+  EXPECT_EQ(std::filesystem::status(caminho_).permissions(), std::filesystem::perms(0600));
+
+  // Through a link the file it points at is replaced and the link stays.
+  const std::string alvo = pasta_ + "/real.cfg";
+  std::filesystem::rename(caminho_, alvo);
+  std::filesystem::create_symlink("real.cfg", caminho_);
+  tela_.cbConfigReceberAtivado.checked = false;
+  GravarConfiguracao(tela_, config_, caminho_);
+  EXPECT_TRUE(std::filesystem::is_symlink(caminho_));
+  EXPECT_EQ(teste::LerArquivo(alvo).rfind("[Receber]\r\nAtivado=0\r\n", 0), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta_), {}), 2);  // nothing left behind
 }
 
 TEST_F(ConfiguracaoArquivoTest, AFailedWriteThrowsAndTheMemoryKeepsThePageValues) {

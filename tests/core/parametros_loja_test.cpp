@@ -177,7 +177,7 @@ TEST_F(ParametrosLojaTest, CodigoQueNaoENumero) {
   EXPECT_FALSE(CarregarParametrosLoja(*con_, "03"));
   EXPECT_EQ(janela_->erros, std::vector<std::string>{kErroModulo});
   EXPECT_EQ(janela_->informacoes, std::vector<std::string>{kErroParametros});
-  EXPECT_TRUE(janela_->janelaHabilitada);
+  EXPECT_EQ(janela_->habilitacoes, (std::vector<bool>{false, true}));  // disabled while it showed
   EXPECT_TRUE(Slot(1).RegimeTributario1);
   EXPECT_EQ(ParametrosLoja().Loja(1)->ATIVA, "S");
 }

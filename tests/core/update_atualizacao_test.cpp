@@ -1,10 +1,7 @@
 // The self-update against real files: a local HTTP server, file:// links, archives made with the
 // zip tool and with libzip, running programs in the folder being updated.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <netinet/in.h>
 #include <unistd.h>
 #include <zip.h>
@@ -25,7 +22,11 @@
 #include <vector>
 
 #include "janela_gravadora.h"
+#include "pasta_temporaria.h"
+#include "processo.h"
+#include "servidor_http.h"
 #include "plataforma/datahora.h"
+#include "plataforma/espera.h"
 #include "plataforma/versao.h"
 #include "update/arquivos.h"
 #include "update/atualizacao.h"
@@ -33,35 +34,12 @@
 #include "update/manifesto.h"
 #include "update/soma_sha256.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace quib {
 namespace {
 
 const char* const kFalhaTentandoNovamente = "Falha no descompactar arquivo, tentando novamente...";
-
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::string modelo = (fs::path(testing::TempDir()) / "quib01_atualizacao_XXXXXX").string();
-    std::vector<char> nome(modelo.begin(), modelo.end());
-    nome.push_back('\0');
-    if (!mkdtemp(nome.data())) throw std::runtime_error("mkdtemp");
-    caminho_ = nome.data();
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    fs::remove_all(caminho_, ec);
-  }
-  PastaTemporaria(const PastaTemporaria&) = delete;
-  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-  const fs::path& caminho() const { return caminho_; }
-
- private:
-  fs::path caminho_;
-};
 
 void Gravar(const fs::path& arquivo, const std::string& conteudo, unsigned modo = 0644) {
   fs::create_directories(arquivo.parent_path());
@@ -72,12 +50,7 @@ void Gravar(const fs::path& arquivo, const std::string& conteudo, unsigned modo 
   fs::permissions(arquivo, static_cast<fs::perms>(modo));
 }
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream entrada(arquivo, std::ios::binary);
-  std::stringstream texto;
-  texto << entrada.rdbuf();
-  return texto.str();
-}
+std::string Ler(const fs::path& arquivo) { return teste::LerArquivo(arquivo.string()); }
 
 unsigned Modo(const fs::path& arquivo) {
   return static_cast<unsigned>(fs::status(arquivo).permissions()) & 0777;
@@ -107,95 +80,6 @@ std::vector<std::string> ArquivosComPrefixo(const fs::path& pasta, const std::st
   return nomes;
 }
 
-class Processo {
- public:
-  explicit Processo(const std::vector<std::string>& argumentos) {
-    std::vector<char*> argv;
-    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-      throw std::runtime_error("não foi possível iniciar " + argumentos[0]);
-  }
-  ~Processo() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  Processo(const Processo&) = delete;
-  Processo& operator=(const Processo&) = delete;
-  bool Vivo() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// Serves a folder on 127.0.0.1, records every path asked for, and has two bad routes: /parcial
-// promises more bytes than it sends, /lento stalls after the headers.
-const char* const kScriptServidor = R"(
-import functools, http.server, os, sys, threading, time
-raiz, arquivoPorta, arquivoPedidos = sys.argv[1:4]
-pai = os.getppid()
-def vigiar():  # a test run that crashes must not leave the server behind
-    while os.getppid() == pai:
-        time.sleep(0.5)
-    os._exit(0)
-threading.Thread(target=vigiar, daemon=True).start()
-class Tratador(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-    def do_GET(self):
-        with open(arquivoPedidos, 'a') as f:
-            f.write(self.path + '\n')
-        if self.path in ('/parcial', '/lento'):
-            self.send_response(200)
-            self.send_header('Content-Length', '1000000')
-            self.end_headers()
-            self.wfile.write(b'x' * 1000)
-            self.wfile.flush()
-            if self.path == '/lento':
-                time.sleep(60)
-            return
-        super().do_GET()
-servidor = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Tratador, directory=raiz))
-servidor.daemon_threads = True
-with open(arquivoPorta + '.tmp', 'w') as f:
-    f.write(str(servidor.server_address[1]))
-os.rename(arquivoPorta + '.tmp', arquivoPorta)
-servidor.serve_forever()
-)";
-
-class ServidorHttp {
- public:
-  ServidorHttp() {
-    Gravar(trabalho_.caminho() / "servidor.py", kScriptServidor);
-    fs::create_directories(Raiz());
-    processo_ = std::make_unique<Processo>(std::vector<std::string>{
-        "python3", (trabalho_.caminho() / "servidor.py").string(), Raiz().string(),
-        (trabalho_.caminho() / "porta").string(), (trabalho_.caminho() / "pedidos").string()});
-    for (int i = 0; i < 1500 && !fs::exists(trabalho_.caminho() / "porta"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    porta_ = Ler(trabalho_.caminho() / "porta");
-    if (porta_.empty()) throw std::runtime_error("o servidor HTTP de teste não subiu");
-  }
-  fs::path Raiz() const { return trabalho_.caminho() / "raiz"; }
-  std::string Url(const std::string& caminho) const { return "http://127.0.0.1:" + porta_ + "/" + caminho; }
-  int Pedidos(const std::string& caminho) const {
-    std::ifstream entrada(trabalho_.caminho() / "pedidos");
-    int n = 0;
-    for (std::string linha; std::getline(entrada, linha);) n += linha == "/" + caminho;
-    return n;
-  }
-
- private:
-  PastaTemporaria trabalho_;
-  std::unique_ptr<Processo> processo_;
-  std::string porta_;
-};
-
-ServidorHttp& Servidor() {
-  static ServidorHttp servidor;
-  return servidor;
-}
-
 struct Entrada {
   std::string nome;
   std::string conteudo;
@@ -205,18 +89,18 @@ struct Entrada {
 // Real files with their modes, packed by the zip tool (stored with -0, else deflated).
 void CriarZip(const fs::path& destino, const std::vector<Entrada>& entradas, bool armazenado = false,
               const std::vector<std::pair<std::string, std::string>>& links = {}) {
-  PastaTemporaria origem;
+  teste::PastaTemporaria origem{"zip"};
   std::string nomes;
   for (const Entrada& e : entradas) {
-    Gravar(origem.caminho() / e.nome, e.conteudo, e.modo);
+    Gravar(origem.caminho / e.nome, e.conteudo, e.modo);
     nomes += " '" + e.nome + "'";
   }
   for (const auto& [nome, alvo] : links) {
-    fs::create_symlink(alvo, origem.caminho() / nome);
+    fs::create_symlink(alvo, origem.caminho / nome);
     nomes += " '" + nome + "'";
   }
   fs::remove(destino);
-  std::string comando = "cd '" + origem.caminho().string() + "' && zip -q -X -y " +
+  std::string comando = "cd '" + origem.caminho.string() + "' && zip -q -X -y " +
                         (armazenado ? "-0 '" : "-9 '") + destino.string() + "'" + nomes;
   ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
 }
@@ -247,37 +131,37 @@ class AtualizacaoBase : public testing::Test {
  protected:
   void SetUp() override {
     janela_ = teste::InstalarJanelaGravadora();
-    DefinirEsperaAtualizacao([this](std::chrono::milliseconds pausa) {
+    DefinirEspera([this](std::chrono::milliseconds pausa) {
       std::lock_guard<std::mutex> guarda(trava_);
       esperas_.push_back(static_cast<int>(pausa.count()));
     });
     momento_ = CodificarData(2024, 5, 31) + CodificarHora(14, 25, 30);
     DefinirRelogio([this] { return momento_.load(); });
     fs::create_directories(Pasta());
-    Gravar(Pasta() / "QUIB01", "programa antigo", 0755);
+    Gravar(Pasta() / "quib01", "programa antigo", 0755);
   }
   void TearDown() override {
     AguardarAtualizacaoPrograma();
-    DefinirEsperaAtualizacao({});
+    DefinirEspera({});
     DefinirRelogio({});
     DefinirJanela(nullptr);
   }
 
   // The program's folder sits one level down, so that "../x" has somewhere to land.
-  fs::path Pasta() const { return base_.caminho() / "programa"; }
-  fs::path Fora() const { return base_.caminho(); }
+  fs::path Pasta() const { return base_.caminho / "programa"; }
+  fs::path Fora() const { return base_.caminho; }
 
   // A file on the test server under a name of this test's own.
   std::string Publicar(const fs::path& arquivo, const std::string& nome) {
     static std::atomic<int> sequencia{0};  // request counts stay per publication across repeats
     std::string publicado = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                             std::to_string(++sequencia) + "_" + nome;
-    fs::copy_file(arquivo, Servidor().Raiz() / publicado, fs::copy_options::overwrite_existing);
+    fs::copy_file(arquivo, teste::Servidor().Raiz() / publicado, fs::copy_options::overwrite_existing);
     return publicado;
   }
   std::string PublicarTexto(const std::string& texto, const std::string& nome) {
-    Gravar(base_.caminho() / nome, texto);
-    return Publicar(base_.caminho() / nome, nome);
+    Gravar(base_.caminho / nome, texto);
+    return Publicar(base_.caminho / nome, nome);
   }
 
   PedidoAtualizacao Pedido(const std::string& url, const std::string& sha256) {
@@ -288,7 +172,7 @@ class AtualizacaoBase : public testing::Test {
 
   int Contar(const std::string& passo) const { return static_cast<int>(std::count(passos_.begin(), passos_.end(), passo)); }
 
-  PastaTemporaria base_;
+  teste::PastaTemporaria base_{"quib01_atualizacao"};
   std::shared_ptr<teste::JanelaGravadora> janela_;
   std::mutex trava_;
   std::vector<int> esperas_;
@@ -309,10 +193,10 @@ class ComandoAtualizarTest : public AtualizacaoBase {};
 TEST_F(BaixarArquivoTest, BaixaPorHttpEPorArquivo) {
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i % 256);  // every byte value
-  Gravar(base_.caminho() / "dados.bin", bytes);
-  std::string publicado = Publicar(base_.caminho() / "dados.bin", "dados.bin");
+  Gravar(base_.caminho / "dados.bin", bytes);
+  std::string publicado = Publicar(base_.caminho / "dados.bin", "dados.bin");
 
-  for (const std::string& url : {Servidor().Url(publicado), "file://" + (base_.caminho() / "dados.bin").string()}) {
+  for (const std::string& url : {teste::Servidor().Url(publicado), "file://" + (base_.caminho / "dados.bin").string()}) {
     SCOPED_TRACE(url);
     fs::path destino = Pasta() / "baixado.bin";
     ASSERT_TRUE(BaixarArquivo(url, destino));
@@ -339,32 +223,32 @@ TEST_F(BaixarArquivoTest, FalhaNaoDeixaArquivo) {
     const char* nome;
     std::string url;
   } casos[] = {
-      {"HTTP 404", Servidor().Url("nao-existe.zip")},
-      {"conexão cortada no meio", Servidor().Url("parcial")},
-      {"servidor parado no meio, tempo total esgotado", Servidor().Url("lento")},
+      {"HTTP 404", teste::Servidor().Url("nao-existe.zip")},
+      {"conexão cortada no meio", teste::Servidor().Url("parcial")},
+      {"servidor parado no meio, tempo total esgotado", teste::Servidor().Url("lento")},
       {"ninguém na porta", "http://127.0.0.1:" + std::to_string(semServidor) + "/q.zip"},
-      {"arquivo local ausente", "file://" + (base_.caminho() / "nao-existe.zip").string()},
+      {"arquivo local ausente", "file://" + (base_.caminho / "nao-existe.zip").string()},
       {"protocolo não aceito", "ftp://127.0.0.1/q.zip"},
       {"endereço vazio", ""},
   };
   const TemposDownload curtos{std::chrono::seconds(5), std::chrono::milliseconds(500)};
-  const int parciaisAntes = Servidor().Pedidos("parcial");
+  const int parciaisAntes = teste::Servidor().Pedidos("parcial");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     janela_->logs.clear();
-    fs::path destino = Pasta() / "QUIB01.Download 24-05-31 142530";
+    fs::path destino = Pasta() / "quib01.Download 24-05-31 142530";
     EXPECT_FALSE(BaixarArquivo(c.url, destino, curtos));
     EXPECT_FALSE(Existe(destino));
     ASSERT_EQ(janela_->logs.size(), 1u);
     EXPECT_NE(janela_->logs[0].find("Falha ao baixar"), std::string::npos) << janela_->logs[0];
   }
-  EXPECT_EQ(Servidor().Pedidos("parcial"), parciaisAntes + 1);
+  EXPECT_EQ(teste::Servidor().Pedidos("parcial"), parciaisAntes + 1);
 }
 
 // ---- delete and move ----
 
 TEST_F(ArquivosTest, ApagarArquivoApagaOuAvisa) {
-  fs::path arquivo = Pasta() / "QUIB01_Backup";
+  fs::path arquivo = Pasta() / "quib01_Backup";
   Gravar(arquivo, "velho");
   EXPECT_TRUE(ApagarArquivo(arquivo, 3));
   EXPECT_FALSE(Existe(arquivo));
@@ -396,8 +280,8 @@ TEST_F(ArquivosTest, ApagarArquivoApagaOuAvisa) {
 }
 
 TEST_F(ArquivosTest, MoverArquivo) {
-  fs::path origem = Pasta() / "QUIB01.Download 24-05-31 142530";
-  fs::path destino = Pasta() / "QUIB01.zip";
+  fs::path origem = Pasta() / "quib01.Download 24-05-31 142530";
+  fs::path destino = Pasta() / "quib01.zip";
   Gravar(origem, "arquivo novo");
   EXPECT_TRUE(MoverArquivo(origem, destino));
   EXPECT_EQ(Ler(destino), "arquivo novo");
@@ -423,9 +307,9 @@ TEST_F(DescompactarZipTest, ExtraiSubstituiEGuardaOsModos) {
     SCOPED_TRACE(armazenado ? "armazenado" : "comprimido");
     Gravar(Pasta() / "lib" / "dados.txt", "dados antigos e mais compridos que os novos");
     const std::string grande(300000, 'z');  // deflates to a small fraction
-    fs::path arquivo = base_.caminho() / "novo.zip";
+    fs::path arquivo = base_.caminho / "novo.zip";
     CriarZip(arquivo,
-             {{"QUIB01", "programa novo", 0644},
+             {{"quib01", "programa novo", 0644},
               {"lib/dados.txt", "dados novos", 0644},
               {"lib/grande.bin", grande, 0600},
               {"scripts/rodar.sh", "#!/bin/sh\n", 0755}},
@@ -434,41 +318,41 @@ TEST_F(DescompactarZipTest, ExtraiSubstituiEGuardaOsModos) {
       EXPECT_LT(fs::file_size(arquivo), grande.size() / 10);
     }
 
-    EXPECT_TRUE(DescompactarZip(arquivo, Pasta(), "QUIB01"));
-    EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+    EXPECT_TRUE(DescompactarZip(arquivo, Pasta(), "quib01"));
+    EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
     EXPECT_EQ(Ler(Pasta() / "lib" / "dados.txt"), "dados novos");
     EXPECT_EQ(Ler(Pasta() / "lib" / "grande.bin"), grande);
-    EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);  // the program runs whatever the archive says
+    EXPECT_EQ(Modo(Pasta() / "quib01"), 0755u);  // the program runs whatever the archive says
     EXPECT_EQ(Modo(Pasta() / "lib" / "dados.txt"), 0644u);
     EXPECT_EQ(Modo(Pasta() / "lib" / "grande.bin"), 0600u);
     EXPECT_EQ(Modo(Pasta() / "scripts" / "rodar.sh"), 0755u);
-    EXPECT_TRUE(ArquivosComPrefixo(Pasta(), "QUIB01.").empty());  // no half-written leftovers
+    EXPECT_TRUE(ArquivosComPrefixo(Pasta(), "quib01.").empty());  // no half-written leftovers
   }
 }
 
 TEST_F(DescompactarZipTest, RecusaEntradasQueSaemDaPasta) {
   fs::create_directories(Fora() / "alheia");
   fs::create_symlink(Fora() / "alheia", Pasta() / "ligacao");
-  fs::path arquivo = base_.caminho() / "ruim.zip";
+  fs::path arquivo = base_.caminho / "ruim.zip";
   struct Caso {
     const char* nome;
     std::function<void()> criar;
   } casos[] = {
-      {"..", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"../fora.txt", "x"}}); }},
-      {".. no meio", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"lib/../../fora.txt", "x"}}); }},
-      {".. com barra invertida", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"..\\fora.txt", "x"}}); }},
+      {"..", [&] { CriarZipLibzip(arquivo, {{"quib01", "novo"}, {"../fora.txt", "x"}}); }},
+      {".. no meio", [&] { CriarZipLibzip(arquivo, {{"quib01", "novo"}, {"lib/../../fora.txt", "x"}}); }},
+      {".. com barra invertida", [&] { CriarZipLibzip(arquivo, {{"quib01", "novo"}, {"..\\fora.txt", "x"}}); }},
       {"caminho absoluto",
-       [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {(Fora() / "fora.txt").string(), "x"}}); }},
-      {"entrada que é um link", [&] { CriarZip(arquivo, {{"QUIB01", "novo"}}, false, {{"atalho", "/etc"}}); }},
+       [&] { CriarZipLibzip(arquivo, {{"quib01", "novo"}, {(Fora() / "fora.txt").string(), "x"}}); }},
+      {"entrada que é um link", [&] { CriarZip(arquivo, {{"quib01", "novo"}}, false, {{"atalho", "/etc"}}); }},
       {"através de um link da pasta",
-       [&] { CriarZipLibzip(arquivo, {{"QUIB01", "novo"}, {"ligacao/fora.txt", "x"}}); }},
+       [&] { CriarZipLibzip(arquivo, {{"quib01", "novo"}, {"ligacao/fora.txt", "x"}}); }},
   };
   const auto antes = Retrato(Pasta());
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     c.criar();
     try {
-      DescompactarZip(arquivo, Pasta(), "QUIB01");
+      DescompactarZip(arquivo, Pasta(), "quib01");
       ADD_FAILURE() << "aceitou";
     } catch (const ErroAtualizacao& e) {
       EXPECT_NE(std::string(e.what()).find("recusada"), std::string::npos) << e.what();
@@ -480,36 +364,36 @@ TEST_F(DescompactarZipTest, RecusaEntradasQueSaemDaPasta) {
 }
 
 TEST_F(DescompactarZipTest, ArquivoDanificadoLevantaErro) {
-  fs::path arquivo = base_.caminho() / "danificado.zip";
+  fs::path arquivo = base_.caminho / "danificado.zip";
   Gravar(arquivo, "isto não é um zip");
-  EXPECT_THROW(DescompactarZip(arquivo, Pasta(), "QUIB01"), ErroAtualizacao);
-  EXPECT_THROW(DescompactarZip(base_.caminho() / "nao-existe.zip", Pasta(), "QUIB01"), ErroAtualizacao);
+  EXPECT_THROW(DescompactarZip(arquivo, Pasta(), "quib01"), ErroAtualizacao);
+  EXPECT_THROW(DescompactarZip(base_.caminho / "nao-existe.zip", Pasta(), "quib01"), ErroAtualizacao);
 
   // The entry's data fails its check while being written: the old file stays whole.
-  CriarZip(arquivo, {{"QUIB01", "CONTEUDO-NOVO-DO-PROGRAMA"}}, true);
+  CriarZip(arquivo, {{"quib01", "CONTEUDO-NOVO-DO-PROGRAMA"}}, true);
   Corromper(arquivo, "CONTEUDO-NOVO");
-  EXPECT_THROW(DescompactarZip(arquivo, Pasta(), "QUIB01"), ErroAtualizacao);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
-  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"QUIB01"});
+  EXPECT_THROW(DescompactarZip(arquivo, Pasta(), "quib01"), ErroAtualizacao);
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa antigo");
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"quib01"});
 }
 
 // ---- the update ----
 
 TEST_F(AtualizarProgramaTest, ApagaOBackupAntigoEInstalaANovaVersao) {
-  Gravar(Pasta() / "QUIB01_Backup", "backup da atualização anterior");
-  Gravar(Pasta() / "QUIB01.zip", "sobra de outra vez");
+  Gravar(Pasta() / "quib01_Backup", "backup da atualização anterior");
+  Gravar(Pasta() / "quib01.zip", "sobra de outra vez");
   Gravar(Pasta() / "lib" / "dados.txt", "dados antigos");
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo", 0644}, {"lib/dados.txt", "dados novos"}});
-  std::string url = Servidor().Url(Publicar(arquivo, "QUIB01.zip"));
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo", 0644}, {"lib/dados.txt", "dados novos"}});
+  std::string url = teste::Servidor().Url(Publicar(arquivo, "quib01.zip"));
 
   ASSERT_TRUE(AtualizarPrograma(Pedido(url, Sha256Arquivo(arquivo)), 3));
 
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
-  EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), "programa antigo");
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
+  EXPECT_EQ(Modo(Pasta() / "quib01"), 0755u);
+  EXPECT_EQ(Ler(Pasta() / "quib01_Backup"), "programa antigo");
   EXPECT_EQ(Ler(Pasta() / "lib" / "dados.txt"), "dados novos");
-  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), (std::vector<std::string>{"QUIB01", "QUIB01_Backup", "lib"}));
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), (std::vector<std::string>{"lib", "quib01", "quib01_Backup"}));
   EXPECT_EQ(passos_, (std::vector<std::string>{"iniciando", "download", "download concluido", "preparando",
                                                "preparando para descompactar", "finalizando", ""}));
   EXPECT_EQ(esperas_, (std::vector<int>{30, 1000, 200, 1000, 200}));
@@ -517,42 +401,42 @@ TEST_F(AtualizarProgramaTest, ApagaOBackupAntigoEInstalaANovaVersao) {
 }
 
 TEST_F(AtualizarProgramaTest, BackupQueNaoSaiEncerraSemBaixar) {
-  Gravar(Pasta() / "QUIB01_Backup" / "preso.txt", "x");
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
-  std::string publicado = Publicar(arquivo, "QUIB01.zip");
+  Gravar(Pasta() / "quib01_Backup" / "preso.txt", "x");
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
+  std::string publicado = Publicar(arquivo, "quib01.zip");
 
-  EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url(publicado), Sha256Arquivo(arquivo)), 3));
+  EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url(publicado), Sha256Arquivo(arquivo)), 3));
   EXPECT_EQ(janela_->informacoes, std::vector<std::string>{"Não foi possível apagar o arquivo \"" +
-                                                           (Pasta() / "QUIB01_Backup").string() + "\"!"});
-  EXPECT_EQ(Servidor().Pedidos(publicado), 0);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+                                                           (Pasta() / "quib01_Backup").string() + "\"!"});
+  EXPECT_EQ(teste::Servidor().Pedidos(publicado), 0);
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa antigo");
   EXPECT_EQ(passos_, (std::vector<std::string>{"iniciando", ""}));
 }
 
 TEST_F(AtualizarProgramaTest, DownloadFalhoApagaOArquivoParcial) {
-  EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url("parcial"), std::string(64, '0')), 3));
-  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"QUIB01"});
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url("parcial"), std::string(64, '0')), 3));
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"quib01"});
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa antigo");
   EXPECT_EQ(passos_, (std::vector<std::string>{"iniciando", "download", ""}));
   EXPECT_TRUE(janela_->LogContem("Falha ao baixar"));
 }
 
 TEST_F(AtualizarProgramaTest, DescompactarQueFalhaQuatroVezesDeixaOProgramaAntigo) {
   // Passes the checks (digest, names) and fails while the program file is written.
-  fs::path arquivo = base_.caminho() / "danificado.zip";
-  CriarZip(arquivo, {{"lib/dados.txt", "dados"}, {"QUIB01", "CONTEUDO-NOVO-DO-PROGRAMA"}}, true);
+  fs::path arquivo = base_.caminho / "danificado.zip";
+  CriarZip(arquivo, {{"lib/dados.txt", "dados"}, {"quib01", "CONTEUDO-NOVO-DO-PROGRAMA"}}, true);
   Corromper(arquivo, "CONTEUDO-NOVO");
-  std::string publicado = Publicar(arquivo, "QUIB01.zip");
+  std::string publicado = Publicar(arquivo, "quib01.zip");
 
-  EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url(publicado), Sha256Arquivo(arquivo)), 3));
+  EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url(publicado), Sha256Arquivo(arquivo)), 3));
 
-  EXPECT_EQ(Servidor().Pedidos(publicado), 4);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
-  EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);
-  EXPECT_FALSE(Existe(Pasta() / "QUIB01_Backup"));
-  EXPECT_FALSE(Existe(Pasta() / "QUIB01.zip"));
-  EXPECT_TRUE(ArquivosComPrefixo(Pasta(), "QUIB01.").empty());
+  EXPECT_EQ(teste::Servidor().Pedidos(publicado), 4);
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa antigo");
+  EXPECT_EQ(Modo(Pasta() / "quib01"), 0755u);
+  EXPECT_FALSE(Existe(Pasta() / "quib01_Backup"));
+  EXPECT_FALSE(Existe(Pasta() / "quib01.zip"));
+  EXPECT_TRUE(ArquivosComPrefixo(Pasta(), "quib01.").empty());
   EXPECT_EQ(Contar("iniciando"), 4);
   EXPECT_EQ(Contar(kFalhaTentandoNovamente), 3);
   const std::string prefixo = "não foi possível descompactar\r\n";
@@ -567,12 +451,12 @@ TEST_F(AtualizarProgramaTest, DescompactarQueFalhaQuatroVezesDeixaOProgramaAntig
 TEST_F(AtualizarProgramaTest, AtualizacoesEmSegundosDiferentesUsamNomesDiferentes) {
   std::vector<std::string> downloads;
   auto versao = [&](const std::string& conteudo) {
-    fs::path arquivo = base_.caminho() / (conteudo + ".zip");
-    CriarZip(arquivo, {{"QUIB01", conteudo}});
-    PedidoAtualizacao pedido = Pedido(Servidor().Url(Publicar(arquivo, conteudo + ".zip")), Sha256Arquivo(arquivo));
+    fs::path arquivo = base_.caminho / (conteudo + ".zip");
+    CriarZip(arquivo, {{"quib01", conteudo}});
+    PedidoAtualizacao pedido = Pedido(teste::Servidor().Url(Publicar(arquivo, conteudo + ".zip")), Sha256Arquivo(arquivo));
     pedido.aoPasso = [&](const std::string& passo) {
       if (passo == "download concluido") {
-        for (const std::string& nome : ArquivosComPrefixo(Pasta(), "QUIB01.Download ")) downloads.push_back(nome);
+        for (const std::string& nome : ArquivosComPrefixo(Pasta(), "quib01.Download ")) downloads.push_back(nome);
       }
     };
     return pedido;
@@ -582,68 +466,74 @@ TEST_F(AtualizarProgramaTest, AtualizacoesEmSegundosDiferentesUsamNomesDiferente
   momento_ = momento_ + CodificarHora(0, 0, 1);
   ASSERT_TRUE(AtualizarPrograma(versao("versaoB"), 3));
 
-  EXPECT_EQ(downloads, (std::vector<std::string>{"QUIB01.Download 24-05-31 142530", "QUIB01.Download 24-05-31 142531"}));
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "versaoB");
-  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), "versaoA");
+  EXPECT_EQ(downloads, (std::vector<std::string>{"quib01.Download 24-05-31 142530", "quib01.Download 24-05-31 142531"}));
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "versaoB");
+  EXPECT_EQ(Ler(Pasta() / "quib01_Backup"), "versaoA");
 }
 
 TEST_F(AtualizarProgramaTest, ProgramaComOutroNomeFicaNoLugar) {
-  fs::remove(Pasta() / "QUIB01");
+  fs::remove(Pasta() / "quib01");
   fs::path rodando = Pasta() / "quib01-loja";
   fs::copy_file("/bin/sleep", rodando);
   const std::string original = Ler(rodando);
-  Processo processo({rodando.string(), "300"});
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  teste::Processo processo({rodando.string(), "300"});
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
 
-  ASSERT_TRUE(AtualizarPrograma(Pedido(Servidor().Url(Publicar(arquivo, "QUIB01.zip")), Sha256Arquivo(arquivo)), 3));
+  ASSERT_TRUE(AtualizarPrograma(Pedido(teste::Servidor().Url(Publicar(arquivo, "quib01.zip")), Sha256Arquivo(arquivo)), 3));
 
   EXPECT_TRUE(processo.Vivo());
   EXPECT_EQ(Ler(rodando), original);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
-  EXPECT_EQ(Modo(Pasta() / "QUIB01"), 0755u);
-  EXPECT_FALSE(Existe(Pasta() / "QUIB01_Backup"));
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
+  EXPECT_EQ(Modo(Pasta() / "quib01"), 0755u);
+  EXPECT_FALSE(Existe(Pasta() / "quib01_Backup"));
 }
 
 TEST_F(AtualizarProgramaTest, ProgramaEmExecucaoViraOBackup) {
-  fs::remove(Pasta() / "QUIB01");
-  fs::copy_file("/bin/sleep", Pasta() / "QUIB01");
-  const std::string original = Ler(Pasta() / "QUIB01");
-  Processo processo({(Pasta() / "QUIB01").string(), "300"});
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  fs::remove(Pasta() / "quib01");
+  fs::copy_file("/bin/sleep", Pasta() / "quib01");
+  const std::string original = Ler(Pasta() / "quib01");
+  teste::Processo processo({(Pasta() / "quib01").string(), "300"});
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
 
-  ASSERT_TRUE(AtualizarPrograma(Pedido(Servidor().Url(Publicar(arquivo, "QUIB01.zip")), Sha256Arquivo(arquivo)), 3));
+  ASSERT_TRUE(AtualizarPrograma(Pedido(teste::Servidor().Url(Publicar(arquivo, "quib01.zip")), Sha256Arquivo(arquivo)), 3));
 
   EXPECT_TRUE(processo.Vivo());
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
-  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), original);
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
+  EXPECT_EQ(Ler(Pasta() / "quib01_Backup"), original);
 }
 
 TEST_F(AtualizarProgramaTest, ArquivoRecusadoNaoTocaNosArquivosDoPrograma) {
   Gravar(Pasta() / "lib" / "dados.txt", "dados antigos");
-  fs::path arquivo = base_.caminho() / "recusado.zip";
+  fs::path arquivo = base_.caminho / "recusado.zip";
   struct Caso {
     const char* nome;
     std::function<void()> criar;
     std::function<std::string()> soma;
     const char* motivo;
   } casos[] = {
-      {"soma diferente", [&] { CriarZip(arquivo, {{"QUIB01", "programa novo"}, {"lib/dados.txt", "novos"}}); },
+      {"soma diferente", [&] { CriarZip(arquivo, {{"quib01", "programa novo"}, {"lib/dados.txt", "novos"}}); },
        [] { return Sha256Texto("outro arquivo"); }, "SHA-256"},
-      {"entrada com ..", [&] { CriarZipLibzip(arquivo, {{"QUIB01", "programa novo"}, {"../fora.txt", "x"}}); },
+      {"entrada com ..", [&] { CriarZipLibzip(arquivo, {{"quib01", "programa novo"}, {"../fora.txt", "x"}}); },
        [&] { return Sha256Arquivo(arquivo); }, "recusada"},
-      {"entrada que é um link", [&] { CriarZip(arquivo, {{"QUIB01", "programa novo"}}, false, {{"atalho", "/etc"}}); },
+      {"entrada que é um link", [&] { CriarZip(arquivo, {{"quib01", "programa novo"}}, false, {{"atalho", "/etc"}}); },
        [&] { return Sha256Arquivo(arquivo); }, "recusada"},
+      {"sem o programa", [&] { CriarZip(arquivo, {{"lib/dados.txt", "novos"}}); },
+       [&] { return Sha256Arquivo(arquivo); }, "não traz o programa"},
+      {"o programa só com outra caixa", [&] { CriarZip(arquivo, {{"QUIB01", "programa novo"}}); },
+       [&] { return Sha256Arquivo(arquivo); }, "não traz o programa"},
+      {"o programa numa subpasta", [&] { CriarZip(arquivo, {{"bin/quib01", "programa novo"}}); },
+       [&] { return Sha256Arquivo(arquivo); }, "não traz o programa"},
   };
   const auto antes = Retrato(Pasta());
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     janela_->logs.clear();
     c.criar();
-    std::string publicado = Publicar(arquivo, "QUIB01.zip");
-    EXPECT_FALSE(AtualizarPrograma(Pedido(Servidor().Url(publicado), c.soma()), 3));
-    EXPECT_EQ(Servidor().Pedidos(publicado), 4);  // counts as a failed unpack
+    std::string publicado = Publicar(arquivo, "quib01.zip");
+    EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url(publicado), c.soma()), 3));
+    EXPECT_EQ(teste::Servidor().Pedidos(publicado), 4);  // counts as a failed unpack
     EXPECT_EQ(Retrato(Pasta()), antes);
     EXPECT_FALSE(Existe(Fora() / "fora.txt"));
     EXPECT_TRUE(janela_->LogContem(c.motivo));
@@ -651,22 +541,22 @@ TEST_F(AtualizarProgramaTest, ArquivoRecusadoNaoTocaNosArquivosDoPrograma) {
 }
 
 TEST_F(AtualizarProgramaTest, ProgramaDesconhecidoNaoFazNada) {
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
-  std::string publicado = Publicar(arquivo, "QUIB01.zip");
-  PedidoAtualizacao pedido = Pedido(Servidor().Url(publicado), Sha256Arquivo(arquivo));
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
+  std::string publicado = Publicar(arquivo, "quib01.zip");
+  PedidoAtualizacao pedido = Pedido(teste::Servidor().Url(publicado), Sha256Arquivo(arquivo));
   pedido.identificador = "Pedi01";
   EXPECT_FALSE(AtualizarPrograma(pedido, 3));
-  EXPECT_EQ(Servidor().Pedidos(publicado), 0);
-  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"QUIB01"});
+  EXPECT_EQ(teste::Servidor().Pedidos(publicado), 0);
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"quib01"});
 }
 
 // ---- the worker ----
 
 TEST_F(IniciarAtualizacaoTest, TrabalhaSozinhoEUmDeCadaVez) {
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
-  VersaoDisponivel versao{true, {"999.00.000", Servidor().Url(Publicar(arquivo, "QUIB01.zip")), Sha256Arquivo(arquivo)}};
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
+  VersaoDisponivel versao{true, {"999.00.000", teste::Servidor().Url(Publicar(arquivo, "quib01.zip")), Sha256Arquivo(arquivo)}};
 
   std::promise<void> comecou, liberar;
   std::shared_future<void> liberado = liberar.get_future().share();
@@ -684,7 +574,7 @@ TEST_F(IniciarAtualizacaoTest, TrabalhaSozinhoEUmDeCadaVez) {
   liberar.set_value();
 
   EXPECT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(true));
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
   EXPECT_EQ(passos_.back(), "");
   EXPECT_TRUE(janela_->LogContem("999.00.000 instalada"));
 
@@ -692,33 +582,55 @@ TEST_F(IniciarAtualizacaoTest, TrabalhaSozinhoEUmDeCadaVez) {
   VersaoDisponivel nenhuma;
   ASSERT_TRUE(IniciarAtualizacaoPrograma("Quib01", nenhuma, Pasta()));
   EXPECT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(false));
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
+}
+
+// The worker reports while the main thread replaces the window: the window is read and replaced
+// under a lock (a thread sanitizer build of this test reports nothing), and every line reaches one
+// window exactly once.
+TEST_F(IniciarAtualizacaoTest, TrocarDeJanelaEnquantoOTrabalhadorRelata) {
+  VersaoDisponivel versao{true, {"999.00.000", "file://" + (base_.caminho / "nao-existe.zip").string(), std::string(64, '0')}};
+  std::vector<std::shared_ptr<teste::JanelaGravadora>> janelas{janela_};
+  ASSERT_TRUE(IniciarAtualizacaoPrograma("Quib01", versao, Pasta()));
+  for (int i = 0; i < 200; ++i) {
+    janelas.push_back(std::make_shared<teste::JanelaGravadora>());
+    DefinirJanela(janelas.back());
+  }
+  ASSERT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(false));
+  auto vezes = [&](const std::string& trecho) {
+    int n = 0;
+    for (const auto& j : janelas)
+      for (const auto& l : j->logs) n += l.find(trecho) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(vezes("Falha ao baixar"), 1);
+  EXPECT_EQ(vezes("Atualização: versão 999.00.000 não instalada"), 1);
 }
 
 // ---- where a newer version comes from ----
 
 TEST_F(VerificarNovaVersaoTest, SoUmManifestoLegivelComVersaoMaiorOferece) {
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
   const std::string sha = Sha256Arquivo(arquivo);
   auto manifesto = [&](const std::string& versao) {
-    return "[Quib01]\r\nVersao=" + versao + "\r\nUrl=http://escritorio/QUIB01.zip\r\nSha256=" + sha + "\r\n";
+    return "[Quib01]\r\nVersao=" + versao + "\r\nUrl=http://escritorio/quib01.zip\r\nSha256=" + sha + "\r\n";
   };
-  Gravar(base_.caminho() / "local.ini", manifesto("26.02.010"));
+  Gravar(base_.caminho / "local.ini", manifesto("26.02.010"));
   struct Caso {
     const char* nome;
     std::string url;
     bool disponivel;
     int linhasDeLog;
   } casos[] = {
-      {"mais nova por http", Servidor().Url(PublicarTexto(manifesto("26.02.002"), "nova.ini")), true, 1},
-      {"mais nova por arquivo", "file://" + (base_.caminho() / "local.ini").string(), true, 1},
-      {"a mesma versão", Servidor().Url(PublicarTexto(manifesto("26.02.001"), "igual.ini")), false, 0},
-      {"mais velha", Servidor().Url(PublicarTexto(manifesto("26.01.999"), "velha.ini")), false, 0},
+      {"mais nova por http", teste::Servidor().Url(PublicarTexto(manifesto("26.02.002"), "nova.ini")), true, 1},
+      {"mais nova por arquivo", "file://" + (base_.caminho / "local.ini").string(), true, 1},
+      {"a mesma versão", teste::Servidor().Url(PublicarTexto(manifesto("26.02.001"), "igual.ini")), false, 0},
+      {"mais velha", teste::Servidor().Url(PublicarTexto(manifesto("26.01.999"), "velha.ini")), false, 0},
       {"sem endereço", "", false, 1},
-      {"manifesto ausente", Servidor().Url("nao-existe.ini"), false, 1},
+      {"manifesto ausente", teste::Servidor().Url("nao-existe.ini"), false, 1},
       {"manifesto de outro programa",
-       Servidor().Url(PublicarTexto("[Pedi01]\nVersao=99.00.000\nUrl=u\nSha256=" + sha + "\n", "outro.ini")), false, 1},
+       teste::Servidor().Url(PublicarTexto("[Pedi01]\nVersao=99.00.000\nUrl=u\nSha256=" + sha + "\n", "outro.ini")), false, 1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -727,27 +639,27 @@ TEST_F(VerificarNovaVersaoTest, SoUmManifestoLegivelComVersaoMaiorOferece) {
     EXPECT_EQ(v.disponivel, c.disponivel);
     EXPECT_EQ(static_cast<int>(janela_->logs.size()), c.linhasDeLog);
     if (c.disponivel) {
-      EXPECT_EQ(v.entrada.url, "http://escritorio/QUIB01.zip");
+      EXPECT_EQ(v.entrada.url, "http://escritorio/quib01.zip");
       EXPECT_EQ(v.entrada.sha256, sha);
     }
   }
 }
 
 TEST_F(ComandoAtualizarTest, AtualizaPorLinksLocais) {
-  fs::path arquivo = base_.caminho() / "novo.zip";
-  CriarZip(arquivo, {{"QUIB01", "programa novo"}});
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
   auto manifesto = [&](const std::string& versao) {
-    Gravar(base_.caminho() / "quib01.ini", "[Quib01]\nVersao=" + versao + "\nUrl=file://" + arquivo.string() +
+    Gravar(base_.caminho / "quib01.ini", "[Quib01]\nVersao=" + versao + "\nUrl=file://" + arquivo.string() +
                                                "\nSha256=" + Sha256Arquivo(arquivo) + "\n");
-    return "file://" + (base_.caminho() / "quib01.ini").string();
+    return "file://" + (base_.caminho / "quib01.ini").string();
   };
 
   EXPECT_EQ(ComandoAtualizar(manifesto(VersaoDoPrograma()), Pasta().string(), "Quib01"), 1);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa antigo");
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa antigo");
   EXPECT_EQ(ComandoAtualizar("", Pasta().string(), "Quib01"), 1);
   EXPECT_EQ(ComandoAtualizar(manifesto("999.00.000"), Pasta().string(), "Quib01"), 0);
-  EXPECT_EQ(Ler(Pasta() / "QUIB01"), "programa novo");
-  EXPECT_EQ(Ler(Pasta() / "QUIB01_Backup"), "programa antigo");
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
+  EXPECT_EQ(Ler(Pasta() / "quib01_Backup"), "programa antigo");
 }
 
 }  // namespace

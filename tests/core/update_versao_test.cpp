@@ -115,17 +115,17 @@ TEST(LerManifestoTest, LeASecaoDoPrograma) {
 
 TEST(NomesAtualizacaoTest, NomesComOCarimboDoMomento) {
   const TDateTime momento = CodificarData(2024, 5, 31) + CodificarHora(14, 25, 30);
-  ArquivosAtualizacao nomes = NomesAtualizacao("/opt/quib01", "QUIB01", momento);
-  EXPECT_EQ(nomes.download, fs::path("/opt/quib01/QUIB01.Download 24-05-31 142530"));
-  EXPECT_EQ(nomes.arquivoZip, fs::path("/opt/quib01/QUIB01.zip"));
-  EXPECT_EQ(nomes.backup, fs::path("/opt/quib01/QUIB01_Backup"));
-  EXPECT_EQ(nomes.executavel, fs::path("/opt/quib01/QUIB01"));
+  // The program's own identifier gives the names the build installs: lower case.
+  ArquivosAtualizacao nomes = NomesAtualizacao("/opt/quib01", NomeBasePrograma("Quib01"), momento);
+  EXPECT_EQ(nomes.download, fs::path("/opt/quib01/quib01.Download 24-05-31 142530"));
+  EXPECT_EQ(nomes.arquivoZip, fs::path("/opt/quib01/quib01.zip"));
+  EXPECT_EQ(nomes.backup, fs::path("/opt/quib01/quib01_Backup"));
+  EXPECT_EQ(nomes.executavel, fs::path("/opt/quib01/quib01"));
 
   EXPECT_EQ(CarimboAtualizacao(CodificarData(2009, 1, 2) + CodificarHora(3, 4, 5, 999)), "09-01-02 030405");
   EXPECT_EQ(CarimboAtualizacao(CodificarData(2100, 12, 31) + CodificarHora(23, 59, 59)), "00-12-31 235959");
 
-  EXPECT_EQ(NomeBasePrograma("Quib01"), "QUIB01");
-  EXPECT_EQ(NomeBasePrograma("QUIB01"), "QUIB01");
+  EXPECT_EQ(NomeBasePrograma("QUIB01"), "quib01");
   EXPECT_EQ(NomeBasePrograma("Pedi01"), "");
   EXPECT_EQ(NomeBasePrograma(""), "");
 }

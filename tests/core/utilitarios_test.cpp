@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "janela_gravadora.h"
+#include "plataforma/mensagens.h"
 
 namespace quib {
 namespace {
@@ -77,8 +78,9 @@ TEST(UtilitariosMensagens, BloqueioDeEntradaEJanela) {
   EXPECT_TRUE(EntradaBloqueada());  // restored after the box
   BloquearEntrada(false);
   MensagemErro("falhou");
+  EXPECT_TRUE(janela->habilitacoes.empty());  // the plain boxes leave the window alone
   MensagemComFormBloqueado("recusada");
-  EXPECT_TRUE(janela->janelaHabilitada);
+  EXPECT_EQ(janela->habilitacoes, (std::vector<bool>{false, true}));
   EXPECT_EQ(janela->informacoes, (std::vector<std::string>{"oi", "recusada"}));
   EXPECT_EQ(janela->erros, std::vector<std::string>{"falhou"});
 
@@ -89,7 +91,7 @@ TEST(UtilitariosMensagens, BloqueioDeEntradaEJanela) {
   auto falha = std::make_shared<Falha>();
   DefinirJanela(falha);
   EXPECT_THROW(MensagemComFormBloqueado("x"), std::runtime_error);
-  EXPECT_TRUE(falha->janelaHabilitada);
+  EXPECT_EQ(falha->habilitacoes, (std::vector<bool>{false, true}));
   DefinirJanela(nullptr);
 }
 

@@ -29,7 +29,7 @@ class JanelaGravadora : public Janela {
   void MostrarInformacao(const std::string& t) override { informacoes.push_back(t); }
   void MostrarErro(const std::string& t) override { erros.push_back(t); }
   void NaThreadPrincipal(std::function<void()> f) override { f(); }
-  void HabilitarJanela(bool h) override { janelaHabilitada = h; }
+  void HabilitarJanela(bool h) override { habilitacoes.push_back(h); }
 
   bool LogContem(const std::string& trecho) const {
     for (const auto& l : logs)
@@ -40,7 +40,8 @@ class JanelaGravadora : public Janela {
   std::vector<std::string> logs, informacoes, erros;
   std::vector<ChamadaProgresso> progresso;
   std::string memo2, lblMsgUser;
-  bool janelaHabilitada = true;
+  // Every enable (true) and disable (false) of the main window, in order.
+  std::vector<bool> habilitacoes;
 };
 
 // Installs a fresh recording window for the scope of a test.

@@ -73,9 +73,13 @@ TEST_F(SqlOrigemTeste, Clientes) {
 TEST_F(SqlOrigemTeste, TaxasGuardamADataDoInicio) {
   EXPECT_EQ(SqlOrigem.Prod01_NcmTaxa,
             "select pnt.*\r\nfrom Prod01_NcmTaxa pnt where (pnt.vigenciafim>='12.03.2024')");
-  DefinirRelogio([] { return CodificarData(2024, 3, 13) + 0.01; });  // past midnight
-  EXPECT_NE(SqlOrigem.Prod01_NcmTaxa.find("'12.03.2024'"), std::string::npos);
+  // Past midnight the selections built per run move on; the tax-rate text moves only with the
+  // next start.
+  DefinirRelogio([] { return CodificarData(2024, 3, 13) + 0.01; });
   EXPECT_NE(SqlSelectProd01(daEscritorioParaLoja, true, "", d_).find("'13.03.2024'"), std::string::npos);
+  InicializarSqlOrigem();
+  EXPECT_EQ(SqlOrigem.Prod01_NcmTaxa,
+            "select pnt.*\r\nfrom Prod01_NcmTaxa pnt where (pnt.vigenciafim>='13.03.2024')");
 }
 
 }  // namespace

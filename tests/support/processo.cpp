@@ -1,0 +1,91 @@
+#include "processo.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace quib::teste {
+namespace {
+
+std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
+  std::vector<char*> p;
+  for (auto& t : textos) p.push_back(t.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+std::string LerTudo(const std::filesystem::path& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Acoes {
+  posix_spawn_file_actions_t a;
+  Acoes() { posix_spawn_file_actions_init(&a); }
+  ~Acoes() { posix_spawn_file_actions_destroy(&a); }
+};
+
+}  // namespace
+
+Processo::Processo(const std::vector<std::string>& argumentos, int saida) {
+  std::vector<std::string> args = argumentos;
+  std::vector<char*> argv = Ponteiros(args);
+  Acoes acoes;
+  if (saida >= 0) posix_spawn_file_actions_adddup2(&acoes.a, saida, STDOUT_FILENO);
+  if (posix_spawnp(&pid_, argv[0], &acoes.a, nullptr, argv.data(), environ) != 0)
+    throw std::runtime_error("não foi possível iniciar " + argumentos[0]);
+}
+
+Processo::~Processo() {
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool Processo::Vivo() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+Resultado Rodar(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
+                const std::filesystem::path& pasta) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (!ambiente.count(var.substr(0, var.find('=')))) env.push_back(var);
+  }
+  for (const auto& [nome, valor] : ambiente) env.push_back(nome + "=" + valor);
+  std::vector<std::string> args = argumentos;
+  std::vector<char*> argv = Ponteiros(args), envp = Ponteiros(env);
+
+  const std::filesystem::path saida = pasta / ".saida", erros = pasta / ".erros";
+  Acoes acoes;
+  posix_spawn_file_actions_addopen(&acoes.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes.a, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&acoes.a, STDERR_FILENO, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t atributos;
+  posix_spawnattr_init(&atributos);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &acoes.a, &atributos, argv.data(), envp.data());
+  posix_spawnattr_destroy(&atributos);
+  if (rc != 0) throw std::runtime_error("não foi possível iniciar " + argumentos[0] + ": " + std::strerror(rc));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  Resultado r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.saida = LerTudo(saida);
+  r.erros = LerTudo(erros);
+  std::filesystem::remove(saida);
+  std::filesystem::remove(erros);
+  return r;
+}
+
+}  // namespace quib::teste

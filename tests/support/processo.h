@@ -1,0 +1,38 @@
+#pragma once
+// Other programs run by the tests: one in the background, ended with the test, and one run to
+// its end with its output captured.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quib::teste {
+
+// Started at once (found on PATH when the name has no folder); killed and reaped when destroyed.
+// With `saida`, its standard output goes into that descriptor (which the caller keeps).
+class Processo {
+ public:
+  explicit Processo(const std::vector<std::string>& argumentos, int saida = -1);
+  ~Processo();
+  Processo(const Processo&) = delete;
+  Processo& operator=(const Processo&) = delete;
+  bool Vivo() const;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+struct Resultado {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string saida, erros;
+};
+
+// Runs the program to its end with the environment of the tests plus
+// `ambiente` (a value replaces the variable of the same name). Standard output and error are
+// captured through files in `pasta`.
+Resultado Rodar(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
+                const std::filesystem::path& pasta);
+
+}  // namespace quib::teste
