@@ -28,19 +28,24 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
       saida << TextoDeUso(s);
       return 0;
     }
+  // The options are read before anything starts: a bad one changes nothing.
+  Operacao operacao;
+  try {
+    operacao = s.preparar(argumentos);
+  } catch (const ErroDeUso& e) {
+    erros << "quib01 " << s.nome << ": " << e.what() << "\n" << TextoDeUso(s);
+    return 2;
+  }
+  InstanciaUnica instancia;  // held until the port has awaited the update worker
   JanelaHeadless janela(saida, erros);
   InstalarJanela(janela);
-  InstanciaUnica instancia;
   if (!instancia.Adquirir()) {
     janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
     return 1;
   }
   if (s.comInicializacao && Inicializar() != Inicio::Pronto) return 1;
   try {
-    return s.executar(argumentos);
-  } catch (const ErroDeUso& e) {
-    erros << "quib01 " << s.nome << ": " << e.what() << "\n" << TextoDeUso(s);
-    return 2;
+    return operacao();
   } catch (...) {
     TratarExcecaoAtual();
     return 1;

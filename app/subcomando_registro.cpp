@@ -5,8 +5,9 @@
 
 namespace quib {
 
-int SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos) {
-  ExigirSemArgumentos(argumentos);
+namespace {
+
+int MostrarRegistro() {
   Janela& janela = JanelaAtual();
   const std::string caminho = RegistroVarMEL::CaminhoPadrao();
   janela.AddLog("Registro: " + caminho, false);
@@ -16,6 +17,13 @@ int SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos) {
   janela.AddLog(std::string("UsaBancoOffLine: ") + (loja.offLine ? "1" : "0"), false);
   janela.AddLog(std::string("LJ_CODCLI: ") + (loja.codigoClienteLoja ? "1" : "0"), false);
   return StatusDe(aceito);
+}
+
+}  // namespace
+
+Operacao SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos) {
+  ExigirSemArgumentos(argumentos);
+  return MostrarRegistro;
 }
 
 }  // namespace quib

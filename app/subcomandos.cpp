@@ -1,5 +1,6 @@
 #include "app/subcomandos.h"
 
+#include "db/utilitarios.h"
 #include "sync/movimentos/comando_movimentos.h"
 #include "update/atualizacao.h"
 #include "update/comando_atualizar.h"
@@ -7,7 +8,8 @@
 
 namespace quib {
 
-// One line per subcommand: name, options, description, handler[, false when it needs no start-up].
+// One line per subcommand: name, options, description, options reader[, false when it needs no
+// start-up].
 const std::vector<Subcomando>& Subcomandos() {
   static const std::vector<Subcomando> tabela = {
       {"registro", "", "mostra os valores da loja no registro da instalação", SubcomandoRegistro, false},
@@ -26,17 +28,61 @@ const Subcomando* ProcurarSubcomando(const std::string& nome) {
   return nullptr;
 }
 
-int SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos) {
-  return ComandoMovimentos(daLojaParaEcritorio, argumentos);
+namespace {
+
+bool LerTipos(const std::string& lista, TTiposMovimento& tipos) {
+  size_t inicio = 0;
+  while (true) {
+    const size_t fim = lista.find(',', inicio);
+    const std::string item = Aparar(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+    if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int tipo = std::stoi(item);
+    if (tipo >= kQuantidadeTiposMovimento) return false;
+    tipos[tipo] = true;
+    if (fim == std::string::npos) return true;
+    inicio = fim + 1;
+  }
 }
 
-int SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos) {
-  return ComandoMovimentos(daEscritorioParaLoja, argumentos);
+OpcoesMovimentos LerOpcoesMovimentos(const ArgumentosDoSubcomando& args) {
+  OpcoesMovimentos opcoes;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool temValor = i + 1 < args.size();
+    if (arg == "--todas-as-datas") {
+      opcoes.filtrarPorData = false;
+    } else if (arg == "--data" && temValor) {
+      try {
+        opcoes.data = LerData(args[++i]);
+      } catch (const ErroConversao&) {
+        throw ErroDeUso("data inválida: " + args[i]);
+      }
+    } else if (arg == "--tipos" && temValor) {
+      if (!LerTipos(args[++i], opcoes.tipos))
+        throw ErroDeUso("tipos inválidos: " + args[i] + " (números de 0 a " +
+                        std::to_string(kQuantidadeTiposMovimento - 1) + " separados por vírgula)");
+    } else if (!temValor && (arg == "--data" || arg == "--tipos")) {
+      throw ErroDeUso("falta o valor de " + arg);
+    } else {
+      throw ErroDeUso("opção desconhecida: " + arg);
+    }
+  }
+  return opcoes;
 }
 
-int SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos) {
+}  // namespace
+
+Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos) {
+  return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daLojaParaEcritorio, opcoes); };
+}
+
+Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos) {
+  return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daEscritorioParaLoja, opcoes); };
+}
+
+Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos) {
   ExigirSemArgumentos(argumentos);
-  return ComandoAtualizar(UrlDoManifesto(), PastaDoPrograma().string(), "Quib01");
+  return [] { return ComandoAtualizar(UrlDoManifesto(), PastaDoPrograma().string(), "Quib01"); };
 }
 
 void ExigirSemArgumentos(const ArgumentosDoSubcomando& argumentos) {

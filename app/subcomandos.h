@@ -10,16 +10,20 @@
 namespace quib {
 
 using ArgumentosDoSubcomando = std::vector<std::string>;  // what follows the name
+using Operacao = std::function<int()>;                    // 0 or 1
 
 struct Subcomando {
   std::string nome;
   std::string uso;        // its options, as the usage text shows them after the name
   std::string descricao;  // one line for the usage text
-  std::function<int(const ArgumentosDoSubcomando&)> executar;  // 0, 1 or 2
+  // Reads the options before anything starts (ErroDeUso when one is wrong) and gives the
+  // operation to run once the start-up went through.
+  std::function<Operacao(const ArgumentosDoSubcomando&)> preparar;
   bool comInicializacao = true;  // runs the program's start-up before the operation
 };
 
-// Thrown by a handler for an option it does not accept: the usage goes to standard error, exit 2.
+// Thrown while the options are read: the usage goes to standard error, exit 2. The one way a
+// subcommand reports bad usage.
 class ErroDeUso : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -36,11 +40,12 @@ const Subcomando* ProcurarSubcomando(const std::string& nome);
 
 // Subcommand "registro": the store values of the installation registry; 0 when the start-up
 // would accept them.
-int SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
-// "enviar" / "importar-movimentos": the movement driver for one direction.
-int SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos);
-int SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
+// "enviar" / "importar-movimentos": the movement driver for one direction, with
+// [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13].
+Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos);
 // "atualizar": the update check and update in the foreground.
-int SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos);
 
 }  // namespace quib

@@ -73,12 +73,17 @@ class LinhaDeComandoTest : public ::testing::Test {
     erros.str("");
     return ExecutarLinhaDeComando(linha, saida, erros);
   }
-  // A subcommand outside the table, to drive the frame.
+  // A subcommand outside the table, to drive the frame. Its only option is --falhar.
   int ExecutarTeste(std::function<int(const ArgumentosDoSubcomando&)> f, std::vector<std::string> args = {},
                     bool comInicializacao = false) {
-    Subcomando s{"teste", "[--falhar]", "subcomando de teste", [&, f](const ArgumentosDoSubcomando& a) {
-                   chamado = true;
-                   return f(a);
+    Subcomando s{"teste", "[--falhar]", "subcomando de teste",
+                 [&, f](const ArgumentosDoSubcomando& a) -> Operacao {
+                   for (const auto& x : a)
+                     if (x != "--falhar") throw ErroDeUso("opção desconhecida: " + x);
+                   return [&, f, a] {
+                     chamado = true;
+                     return f(a);
+                   };
                  },
                  comInicializacao};
     LinhaDeComando linha;
@@ -109,11 +114,13 @@ TEST_F(LinhaDeComandoTest, AjudaVersaoEUsoErrado) {
 
 TEST_F(LinhaDeComandoTest, StatusDoSubcomandoSegueAOperacao) {
   std::vector<std::string> recebidos;
-  EXPECT_EQ(ExecutarTeste([&](const auto& a) { recebidos = a; return StatusDe(true); }, {"--data", "31.05.2024"}), 0);
-  EXPECT_EQ(recebidos, (std::vector<std::string>{"--data", "31.05.2024"}));
+  EXPECT_EQ(ExecutarTeste([&](const auto& a) { recebidos = a; return StatusDe(true); }, {"--falhar"}), 0);
+  EXPECT_EQ(recebidos, (std::vector<std::string>{"--falhar"}));
   EXPECT_EQ(ExecutarTeste([](const auto&) { return StatusDe(false); }), 1);
 
-  EXPECT_EQ(ExecutarTeste([](const auto&) -> int { throw ErroDeUso("opção desconhecida: --x"); }), 2);
+  chamado = false;
+  EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }, {"--x"}), 2);
+  EXPECT_FALSE(chamado);
   EXPECT_EQ(erros.str(), "quib01 teste: opção desconhecida: --x\nUso: quib01 teste [--falhar]\nsubcomando de teste\n");
 
   EXPECT_EQ(ExecutarTeste([](const auto&) -> int { throw std::runtime_error("Field 'QT' not found"); }), 1);
@@ -131,6 +138,47 @@ TEST_F(LinhaDeComandoTest, InicializacaoQueParaNaoRodaAOperacao) {
   EXPECT_FALSE(chamado);
   EXPECT_NE(saida.str().find("] - VarMEL: Loja não atribuida - Execute o VarmelConfig\n"), std::string::npos);
   EXPECT_FALSE(ModulosCriados());
+}
+
+// Options are read before anything starts: with a registry that would stop the start-up, a bad
+// option still gets its usage and 2, and nothing of the start-up runs.
+TEST_F(LinhaDeComandoTest, OpcoesDosMovimentosConferidasAntesDaInicializacao) {
+  EscreverRegistro("\"UsaBancoOffLine\"=dword:00000001\r\n");
+  const std::string tipos = "tipos inválidos: ";
+  const struct {
+    std::vector<std::string> args;
+    std::string motivo;
+  } casos[] = {
+      {{"enviar", "--data"}, "falta o valor de --data"},
+      {{"enviar", "--data", "31.02.2024"}, "data inválida: 31.02.2024"},
+      {{"enviar", "--data", "ontem"}, "data inválida: ontem"},
+      {{"enviar", "--tipos"}, "falta o valor de --tipos"},
+      {{"enviar", "--tipos", "14"}, tipos + "14"},
+      {{"enviar", "--tipos", "1,,2"}, tipos + "1,,2"},
+      {{"enviar", "--tipos", "a"}, tipos + "a"},
+      {{"enviar", "--tipos", "-1"}, tipos + "-1"},
+      {{"enviar", "--tipos", "1;2"}, tipos + "1;2"},
+      {{"enviar", "--xyz"}, "opção desconhecida: --xyz"},
+      {{"enviar", "13"}, "opção desconhecida: 13"},
+      {{"importar-movimentos", "--zzz"}, "opção desconhecida: --zzz"},
+      {{"atualizar", "agora"}, "argumento inesperado: agora"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.motivo);
+    EXPECT_EQ(Executar(c.args), 2);
+    const std::string inicio = "quib01 " + c.args.front() + ": " + c.motivo;
+    EXPECT_EQ(erros.str().rfind(inicio, 0), 0u) << erros.str();
+    EXPECT_NE(erros.str().find("\nUso: quib01 " + c.args.front()), std::string::npos) << erros.str();
+    EXPECT_EQ(saida.str(), "");  // no start-up message: it never ran
+    EXPECT_FALSE(ModulosCriados());
+  }
+  // Good options get through to the start-up, which stops here for want of the store code.
+  for (const auto& args : {std::vector<std::string>{"enviar", "--tipos", "0, 13", "--data", "5.3.2024"},
+                           std::vector<std::string>{"importar-movimentos", "--todas-as-datas"}}) {
+    EXPECT_EQ(Executar(args), 1);
+    EXPECT_NE(saida.str().find("] - VarMEL: Loja não atribuida - Execute o VarmelConfig\n"), std::string::npos);
+    LimparSolicitacaoDeEncerramento();
+  }
 }
 
 TEST_F(LinhaDeComandoTest, SegundaCopiaRecusada) {
