@@ -18,6 +18,7 @@
 #include "app/pagina_configuracao.h"
 #include "app/paginas.h"
 #include "plataforma/formatos.h"
+#include "update/atualizacao.h"
 
 namespace quib {
 namespace {
@@ -56,7 +57,7 @@ TFrmAtualDad::TFrmAtualDad(QWidget* parent)
   notebook_->addWidget(CriarPaginaPrincipal(m, notebook_));
   notebook_->addWidget(CriarPaginaReceber(m, notebook_));
   notebook_->addWidget(CriarPaginaMovimentos(m, notebook_));
-  paginaConfiguracao_ = new TPaginaConfiguracao(controles, notebook_);
+  paginaConfiguracao_ = new TPaginaConfiguracao(controles, *ligacao_, notebook_);
   notebook_->addWidget(paginaConfiguracao_);
   // "Salvar" and "&Cancelar" go back to the log page.
   connect(paginaConfiguracao_, &TPaginaConfiguracao::Voltar, this, [this] { MostrarPagina(pgPrincipal); });
@@ -88,6 +89,8 @@ TFrmAtualDad::TFrmAtualDad(QWidget* parent)
 }
 
 TFrmAtualDad::~TFrmAtualDad() {
+  // The update worker reports to this window and may still rename or unpack: never go before it.
+  AguardarAtualizacaoPrograma();
   if (&JanelaAtual() == static_cast<Janela*>(this)) DefinirJanela(nullptr);
   // The widgets and their bindings go while the control model they point into still exists.
   if (auto* despachante = QAbstractEventDispatcher::instance()) despachante->disconnect(this);

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QTime>
+#include <QTimeEdit>
 #include <memory>
 
 #include "plataforma/datahora.h"
@@ -14,6 +16,7 @@ bool operator!=(const Caixa& a, const Caixa& b) { return a.checked != b.checked 
 bool operator!=(const Comando& a, const Comando& b) { return a.enabled != b.enabled || a.visible != b.visible; }
 bool operator!=(const Rotulo& a, const Rotulo& b) { return a.texto != b.texto || a.enabled != b.enabled; }
 bool operator!=(const CampoData& a, const CampoData& b) { return a.valor != b.valor || a.enabled != b.enabled; }
+bool operator!=(const CampoHora& a, const CampoHora& b) { return a.valor != b.valor || a.enabled != b.enabled; }
 
 void Mostrar(const Caixa& m, QCheckBox* w) {
   w->setChecked(m.checked);
@@ -31,6 +34,19 @@ void Mostrar(const CampoData& m, QDateEdit* w) {
   Data d = DecodificarData(m.valor);
   w->setDate(QDate(d.ano, d.mes, d.dia));
   w->setEnabled(m.enabled);
+}
+
+// A time picker with the label that names it.
+struct CampoComRotulo {
+  QTimeEdit* campo;
+  QLabel* rotulo;
+};
+
+void Mostrar(const CampoHora& m, CampoComRotulo* w) {
+  Hora h = DecodificarHora(m.valor);
+  w->campo->setTime(QTime(h.hora, h.minuto, h.segundo, h.milissegundo));
+  w->campo->setEnabled(m.enabled);
+  w->rotulo->setEnabled(m.enabled);
 }
 
 }  // namespace
@@ -70,6 +86,21 @@ void LigacaoControles::Ligar(CampoData& modelo, QDateEdit* campo) {
   Registrar(sincronizar_, modelo, campo, visto);
   connect(campo, &QDateEdit::dateChanged, this, [&modelo, visto](const QDate& d) {
     modelo.valor = visto->valor = CodificarData(d.year(), d.month(), d.day());
+  });
+}
+
+void LigacaoControles::Ligar(CampoHora& modelo, QTimeEdit* campo, QLabel* rotulo) {
+  auto visto = std::make_shared<CampoHora>(modelo);
+  auto par = std::make_shared<CampoComRotulo>(CampoComRotulo{campo, rotulo});
+  Mostrar(modelo, par.get());
+  sincronizar_.push_back([&modelo, par, visto] {
+    if (modelo != *visto) {
+      *visto = modelo;
+      Mostrar(modelo, par.get());
+    }
+  });
+  connect(campo, &QTimeEdit::timeChanged, this, [&modelo, visto](QTime t) {
+    modelo.valor = visto->valor = CodificarHora(t.hour(), t.minute(), t.second(), t.msec());
   });
 }
 

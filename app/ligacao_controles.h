@@ -12,6 +12,7 @@ class QAbstractButton;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QTimeEdit;
 class QWidget;
 
 namespace quib {
@@ -26,6 +27,8 @@ class LigacaoControles : public QObject {
   void Ligar(Comando& modelo, QWidget* comando);      // enabled and visible to the widget
   void Ligar(Rotulo& modelo, QLabel* rotulo);         // text and enabled to the widget
   void Ligar(CampoData& modelo, QDateEdit* campo);    // date both ways, enabled to the widget
+  // Time of day both ways, enabled to the widget and to its label.
+  void Ligar(CampoHora& modelo, QTimeEdit* campo, QLabel* rotulo);
 
   // Carries every model change made since the last call to its widget.
   void Sincronizar();

@@ -6,28 +6,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTime>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/ligacao_controles.h"
 #include "db/configuracao_arquivo.h"
 #include "plataforma/janela.h"
 
 namespace quib {
-namespace {
 
-QTime ParaQTime(TDateTime valor) {
-  Hora h = DecodificarHora(valor);
-  return QTime(h.hora, h.minuto, h.segundo, h.milissegundo);
-}
-
-TDateTime DeQTime(QTime t) { return CodificarHora(t.hour(), t.minute(), t.second(), t.msec()); }
-
-}  // namespace
-
-TPaginaConfiguracao::TPaginaConfiguracao(Controles& controles, QWidget* parent)
-    : QWidget(parent), controles_(controles) {
+TPaginaConfiguracao::TPaginaConfiguracao(Controles& controles, LigacaoControles& ligacao, QWidget* parent)
+    : QWidget(parent), controles_(controles), ligacao_(ligacao) {
   setObjectName("Configuracao");
   for (const auto& i : ChavesIntervalo()) (controles_.*i.campo).valor = IntervaloPadrao();
 
@@ -58,19 +48,14 @@ TPaginaConfiguracao::TPaginaConfiguracao(Controles& controles, QWidget* parent)
 
   connect(BtnSalvar, &QPushButton::clicked, this, &TPaginaConfiguracao::BtnSalvarClick);
   connect(BtnCancelar, &QPushButton::clicked, this, &TPaginaConfiguracao::BtnCancelarClick);
-  AtualizarTela();
 }
 
 QCheckBox* TPaginaConfiguracao::CriarCaixa(const ChaveBooleana& chave) {
   auto* caixa = new QCheckBox(QString::fromUtf8(chave.rotulo));
   caixa->setObjectName(QString("cbConfig%1%2").arg(chave.secao, chave.chave));
-  Caixa Controles::*membro = chave.caixa;
-  connect(caixa, &QCheckBox::toggled, this, [this, membro](bool marcado) {
-    if (atualizando_) return;
-    (controles_.*membro).checked = marcado;
-    if (membro == &Controles::cbConfigEnviarAtivado) HabilitarConfigEnviar();
-  });
-  caixas_.push_back({&chave, caixa});
+  ligacao_.Ligar(controles_.*chave.caixa, caixa);
+  if (chave.caixa == &Controles::cbConfigEnviarAtivado)
+    connect(caixa, &QCheckBox::toggled, this, [this] { HabilitarConfigEnviar(); });  // after the binding's
   return caixa;
 }
 
@@ -98,14 +83,10 @@ QWidget* TPaginaConfiguracao::CriarAbaEnviar() {
     picker->setObjectName(QString("edtConfigEnviar%1").arg(i.chave));
     picker->setDisplayFormat("HH:mm:ss");
     rotulo->setBuddy(picker);
-    CampoHora Controles::*membro = i.campo;
-    connect(picker, &QTimeEdit::timeChanged, this, [this, membro](QTime t) {
-      if (!atualizando_) (controles_.*membro).valor = DeQTime(t);
-    });
+    ligacao_.Ligar(controles_.*i.campo, picker, rotulo);
     grade->addWidget(rotulo, linha, 0);
     grade->addWidget(picker, linha, 1);
     ++linha;
-    intervalos_.push_back({&i, rotulo, picker});
   }
   grade->setColumnStretch(2, 1);
   layout->addLayout(grade);
@@ -113,30 +94,14 @@ QWidget* TPaginaConfiguracao::CriarAbaEnviar() {
   return aba;
 }
 
-void TPaginaConfiguracao::AtualizarTela() {
-  atualizando_ = true;
-  for (const auto& c : caixas_) {
-    const Caixa& modelo = controles_.*c.chave->caixa;
-    c.widget->setChecked(modelo.checked);
-    c.widget->setEnabled(modelo.enabled);
-  }
-  for (const auto& i : intervalos_) {
-    const CampoHora& modelo = controles_.*i.chave->campo;
-    i.widget->setTime(ParaQTime(modelo.valor));
-    i.widget->setEnabled(modelo.enabled);
-    i.rotulo->setEnabled(modelo.enabled);
-  }
-  atualizando_ = false;
-}
-
 void TPaginaConfiguracao::LerConfiguracao() {
   quib::LerConfiguracao(Configuracao(), controles_, CaminhoConfiguracao());
-  AtualizarTela();
+  ligacao_.Sincronizar();
 }
 
 void TPaginaConfiguracao::MostrarConfiguracao() {
   quib::MostrarConfiguracao(Configuracao(), controles_);
-  AtualizarTela();
+  ligacao_.Sincronizar();
 }
 
 void TPaginaConfiguracao::LerConfiguracaoTela() { quib::LerConfiguracaoTela(controles_, Configuracao()); }
@@ -147,7 +112,7 @@ void TPaginaConfiguracao::GravarConfiguracao() {
 
 void TPaginaConfiguracao::HabilitarConfigEnviar() {
   quib::HabilitarConfigEnviar(controles_);
-  AtualizarTela();
+  ligacao_.Sincronizar();
 }
 
 void TPaginaConfiguracao::BtnSalvarClick() {

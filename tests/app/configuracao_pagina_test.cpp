@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ligacao_controles.h"
 #include "app/pagina_configuracao.h"
 #include "db/configuracao_arquivo.h"
 #include "janela_gravadora.h"
@@ -39,7 +40,7 @@ class PaginaConfiguracaoTest : public testing::Test {
     // The window layout keeps transfers and vouchers off page 2.
     controles_.cbSicronizarPedi01_Tp3.enabled = false;
     controles_.cbSicronizarVales.enabled = false;
-    pagina_ = std::make_unique<TPaginaConfiguracao>(controles_);
+    pagina_ = std::make_unique<TPaginaConfiguracao>(controles_, ligacao_);
     pagina_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pagina_.get()));
   }
@@ -77,6 +78,7 @@ class PaginaConfiguracaoTest : public testing::Test {
   std::optional<std::string> varmelHome_;
   std::shared_ptr<teste::JanelaGravadora> janela_;
   Controles controles_;
+  LigacaoControles ligacao_;
   std::unique_ptr<TPaginaConfiguracao> pagina_;
 };
 
