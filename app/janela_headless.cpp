@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "plataforma/formatos.h"
+#include "update/atualizacao.h"
 
 namespace quib {
 
@@ -12,10 +13,14 @@ JanelaHeadless::JanelaHeadless(std::ostream& saida, std::ostream& erros, Relogio
 }
 
 JanelaHeadless::~JanelaHeadless() {
+  // The worker may still rename or unpack and then report: the run ends after it.
+  AguardarAtualizacaoPrograma();
+  ExecutarPendentes();
   if (&JanelaAtual() == static_cast<Janela*>(this)) DefinirJanela(nullptr);
 }
 
 void JanelaHeadless::Linha(const std::string& texto) {
+  ExecutarPendentes();  // lines queued earlier come first
   saida_ << LinhaDeLog(texto) << std::endl;
   escreveu_ = true;
 }
@@ -53,10 +58,36 @@ void JanelaHeadless::ProcessarMensagens() {
 }
 
 void JanelaHeadless::NaThreadPrincipal(std::function<void()> f) {
-  if (auto* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [f = std::move(f)] { f(); }, Qt::QueuedConnection);
-  else
+  {
+    std::lock_guard<std::mutex> guarda(travaFila_);
+    fila_.push_back(std::move(f));
+  }
+  if (std::this_thread::get_id() == principal_) {
+    ExecutarPendentes();
+  } else if (QCoreApplication::instance()) {
+    // Wakes the event loop when one runs (the headless runner); otherwise the queue waits for
+    // the next line or the end of the run.
+    QMetaObject::invokeMethod(contexto_.get(), [this] { ExecutarPendentes(); }, Qt::QueuedConnection);
+  }
+}
+
+void JanelaHeadless::ExecutarPendentes() {
+  if (executando_ || std::this_thread::get_id() != principal_) return;
+  executando_ = true;
+  struct Fim {
+    bool& executando;
+    ~Fim() { executando = false; }
+  } fim{executando_};
+  for (;;) {
+    std::function<void()> f;
+    {
+      std::lock_guard<std::mutex> guarda(travaFila_);
+      if (fila_.empty()) break;
+      f = std::move(fila_.front());
+      fila_.pop_front();
+    }
     f();
+  }
 }
 
 }  // namespace quib

@@ -1,10 +1,17 @@
 #pragma once
 // The window port of the headless runner and the subcommands: log lines on standard output as
 // the window's log shows them, progress titles at most once a second, message boxes as log lines
-// with their title, the SQL memo on standard error.
+// with their title, the SQL memo on standard error. What a worker hands to the main thread waits
+// in a queue that runs before the next line is written, whenever the event loop turns, and when
+// the port goes; so every line reaches the output, in the order it was produced.
+#include <QObject>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "plataforma/janela.h"
 
@@ -13,8 +20,10 @@ namespace quib {
 class JanelaHeadless : public Janela {
  public:
   using Relogio = std::function<std::chrono::steady_clock::time_point()>;
+  // Built on the main thread, which owns it from then on.
   explicit JanelaHeadless(std::ostream& saida, std::ostream& erros,
                           Relogio relogio = &std::chrono::steady_clock::now);
+  // Awaits the update worker, then writes what is still queued.
   ~JanelaHeadless() override;
 
   void AddLog(const std::string& pTextLog, bool pPularLinha) override;
@@ -31,6 +40,9 @@ class JanelaHeadless : public Janela {
   // A message box: one log line "titulo: texto".
   void Aviso(const std::string& titulo, const std::string& texto);
 
+  // Runs what the workers queued (main thread).
+  void ExecutarPendentes();
+
  private:
   void Linha(const std::string& texto);
 
@@ -41,6 +53,13 @@ class JanelaHeadless : public Janela {
   bool progressoMostrado_ = false;
   std::chrono::steady_clock::time_point ultimoProgresso_{};
   std::string memo2_, lblMsgUser_;
+
+  const std::thread::id principal_ = std::this_thread::get_id();
+  std::mutex travaFila_;
+  std::deque<std::function<void()>> fila_;
+  bool executando_ = false;  // a queued call that writes a line must not run the next one first
+  // The event loop's calls go to this object, so none arrives after the port is gone.
+  std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
 };
 
 }  // namespace quib

@@ -11,6 +11,7 @@
 #include "app/janela_headless.h"
 #include "app/linha_de_comando.h"
 #include "app/sinais.h"
+#include "db/configuracao_arquivo.h"
 #include "plataforma/aplicacao.h"
 
 namespace quib {
@@ -27,7 +28,7 @@ int ExecutarJanela(TAplicacao& aplicacao) {
   TFrmSenhaN senha(&janela);  // the close-password dialog, for the close sequence
   // A start-up that failed with an exception leaves its log line on the window, which opens.
   if (Inicializar() == Inicio::Encerrar) return 1;
-  janela.PaginaConfiguracao().LerConfiguracao();
+  janela.SincronizarControles();
   // The second half of the start-up goes here; for now the window opens on its log page.
   janela.MostrarPagina(TFrmAtualDad::pgPrincipal);
   janela.show();
@@ -37,9 +38,9 @@ int ExecutarJanela(TAplicacao& aplicacao) {
 }
 
 int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
+  InstanciaUnica instancia;  // held until the port has awaited the update worker
   JanelaHeadless janela(std::cout, std::cerr);
   InstalarJanela(janela);
-  InstanciaUnica instancia;
   if (!instancia.Adquirir()) {
     janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
     return 1;
@@ -52,9 +53,11 @@ int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
 
 }  // namespace
 
-Inicio Inicializar() {
+Inicio Inicializar(const std::function<void()>& criarModulos) {
   try {
-    return IniciarPrograma() && !EncerramentoSolicitado() ? Inicio::Pronto : Inicio::Encerrar;
+    if (!IniciarPrograma(criarModulos) || EncerramentoSolicitado()) return Inicio::Encerrar;
+    LerConfiguracao();
+    return Inicio::Pronto;
   } catch (...) {
     TratarExcecaoAtual();
     return Inicio::Falhou;

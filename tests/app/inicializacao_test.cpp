@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include "app/programa.h"
+#include "db/configuracao_arquivo.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "janela_gravadora.h"
@@ -106,6 +108,32 @@ TEST_F(InicializacaoTest, RegistroBomCriaOsModulosELimpaOsPaineis) {
   EXPECT_EQ(janela->controles.LblTimerEnviarCheq01.texto, "");
   EXPECT_TRUE(janela->informacoes.empty());
   EXPECT_FALSE(EncerramentoSolicitado());
+}
+
+// The window, the headless runner and the subcommands share this start-up: each reads the
+// configuration file into memory and onto the control model, and only once the start-up went on.
+TEST_F(InicializacaoTest, InicializarLeOArquivoDeConfiguracao) {
+  setenv("VARMEL_HOME", pasta.path().toUtf8().constData(), 1);
+  std::ofstream(pasta.filePath("Quib01.cfg").toStdString())
+      << "[Receber]\r\nAtivado=1\r\nCargaDiaIniPrg=1\r\n[Enviar]\r\nAtivado=0\r\nCheq01=00:05:00\r\n";
+  Configuracao() = TConfiguracao{};
+
+  EscreverRegistro(pasta, "\"UsaBancoOffLine\"=dword:00000001\r\n");  // no store code: it stops
+  EXPECT_EQ(Inicializar(criarModulos), Inicio::Encerrar);
+  EXPECT_FALSE(Configuracao().ReceberAtivado);
+  LimparSolicitacaoDeEncerramento();
+
+  EscreverRegistro(pasta, "\"LOJA\"=\"02\"\r\n\"UsaBancoOffLine\"=dword:00000001\r\n");
+  std::optional<teste::ModulosDeTeste> bancos;
+  ASSERT_EQ(Inicializar([&] { bancos = teste::InstalarModulosDeTeste("inicializacao-config"); }), Inicio::Pronto);
+  EXPECT_TRUE(Configuracao().ReceberCargaDiaIniPrg);
+  EXPECT_FALSE(Configuracao().EnviarAtivado);
+  EXPECT_EQ(FormatarHora(Configuracao().Cheq01), "00:05:00");
+  EXPECT_TRUE(janela->controles.cbConfigReceberCargaDiaIniPrg.checked);
+  EXPECT_FALSE(janela->controles.cbConfigEnviarMovIniPrg.enabled);
+  EXPECT_EQ(FormatarHora(janela->controles.edtConfigEnviarCheq01.valor), "00:05:00");
+  unsetenv("VARMEL_HOME");
+  Configuracao() = TConfiguracao{};
 }
 
 // A connect that fails while a connection module is created is logged, and the module exists.
