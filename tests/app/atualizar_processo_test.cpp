@@ -12,7 +12,7 @@
 #include "plataforma/versao.h"
 #include "processo.h"
 #include "update/atualizacao.h"
-#include "update/sha256.h"
+#include "update/soma_sha256.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "plataforma/datahora.h"
 #include "plataforma/espera.h"
 #include "update/atualizacao.h"
-#include "update/sha256.h"
+#include "update/soma_sha256.h"
 
 namespace fs = std::filesystem;
 
