@@ -403,4 +403,15 @@ void ArrayDMLBlobs(Dataset& origem, Query& destino, int linha, const ListaNomes&
                  [&](fb::Param& p, fb::Field& c) { p.SetBlob(linha, c.AsString()); });
 }
 
+void ArrayDMLCampos(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes) {
+  for (const auto& nome : nomes) {
+    fb::Field campo = origem.FieldByName(nome);
+    fb::Param& par = destino.ParamByName(nome);
+    if (campo.IsNull())
+      par.SetNull(linha);
+    else
+      par.SetValue(linha, campo.Value(), campo.Kind());
+  }
+}
+
 }  // namespace quib

@@ -117,5 +117,7 @@ void ArrayDMLFloats(Dataset& origem, Query& destino, int linha, const ListaNomes
 void ArrayDMLCurrencys(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
 void ArrayDMLDateTimes(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
 void ArrayDMLBlobs(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
+// Each parameter as its same-named field is typed; a null field gives null.
+void ArrayDMLCampos(Dataset& origem, Query& destino, int linha, const ListaNomes& nomes);
 
 }  // namespace quib

@@ -70,6 +70,8 @@ std::string CompletarEsquerda(const std::string& texto, int largura);
 std::string DecodificarSenha(const std::string& texto, unsigned short chave);
 // Blanks before, an optional sign and digits, within 32 bits; false when the text is not that.
 bool TextoEhInteiro(const std::string& texto, int& valor);
+// The text's Windows-1252 bytes; false when a character has no place in that code page.
+bool TextoParaWin1252(const std::string& texto, std::string& bytes);
 // A text's length as the original counted it (UTF-16 code units of the UTF-8 text).
 int CaracteresDoTexto(const std::string& texto);
 // The workstation's number format: the decimal separator ("," or "."), the other one groups.

@@ -100,6 +100,19 @@ bool TextoEhInteiro(const std::string& texto, int& valor) {
   return erro == std::errc() && p == fim;
 }
 
+bool TextoParaWin1252(const std::string& texto, std::string& bytes) {
+  bytes.clear();
+  bytes.reserve(texto.size());
+  const std::u16string unidades = ParaUtf16(texto);
+  for (char16_t c : unidades) {
+    int codigo = (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? c : CodigoCp1252(c);
+    if (codigo == c && c >= 0x80 && c < 0xA0) return false;  // C1 controls have no place
+    if (codigo > 0xFF) return false;
+    bytes.push_back(static_cast<char>(codigo));
+  }
+  return true;
+}
+
 int CaracteresDoTexto(const std::string& texto) { return static_cast<int>(ParaUtf16(texto).size()); }
 
 char SeparadorDecimal() {

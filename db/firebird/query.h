@@ -30,6 +30,8 @@ class Param {
   void SetDateTime(int row, TDateTime v) { Set(row, v, FieldKind::DateTime); }
   void SetDate(int row, TDateTime v) { Set(row, v, FieldKind::Date); }
   void SetBlob(int row, const std::string& bytes) { Set(row, bytes, FieldKind::Blob); }
+  // A value as a field of that kind holds it (a field's Value() and Kind()).
+  void SetValue(int row, const Cell& v, FieldKind kind) { Set(row, v, kind); }
 
   // Row 0, for single executions.
   void AsString(const std::string& v) { SetString(0, v); }

@@ -1,0 +1,114 @@
+#include "sync/movimentos/nota01.h"
+
+#include "db/modulos.h"
+#include "plataforma/janela.h"
+#include "sync/movimentos/chaves_sincronizacao.h"
+#include "sync/movimentos/convencoes_transferencia.h"
+#include "sync/movimentos/selecoes_movimento.h"
+
+namespace quib {
+
+namespace {
+
+const char* const kColunasNota01[] = {"Pedido", "Numero",  "Modelo",       "Chave",        "CFOP",     "BASEICMS",
+                                      "ICMS",   "DATA",    "SECFAZ",       "HORA",         "PLACA",    "MOTIVO",
+                                      "BASE_SUBTRIB", "ICMS_SUBTRIB", "VR_VENDA", "PEDIDO_LOTE"};
+
+ChaveNota01 ChaveDaLinha(Dataset& nota) {
+  return {nota.FieldByName("Pedido").AsString(), nota.FieldByName("Numero").AsString()};
+}
+
+bool Registrar(const TExecucaoTipo& e, const ChaveNota01& c) {
+  return RegistrarChaveNosLedgers(e, tsNota01,
+                                  [&](bool ladoLoja) { return ChaveSincNota01(ladoLoja, c.pedido, c.numero); });
+}
+
+// A signed XML is never altered: a character without a Windows-1252 byte fails the invoice.
+bool VincularXml(Query& destino, Dataset& nota, const std::string& parametro, const std::string& xml) {
+  std::string bytes;
+  if (!TextoParaWin1252(xml, bytes)) {
+    JanelaAtual().AddLog("Nota01 Pedido " + nota.FieldByName("Pedido").AsString() + " Numero " +
+                             nota.FieldByName("Numero").AsString() + ": " + parametro +
+                             " com caractere fora do WIN1252; nota não enviada",
+                         false);
+    return false;
+  }
+  destino.ParamByName(parametro).SetBlob(0, bytes);
+  return true;
+}
+
+// The order must be at the target before its invoices.
+bool PedidoNoDestino(TExecucaoTipo& e, const std::string& pedido) {
+  return AbrirSQL(*e.conjunto.QryDestino,
+                  "select p.Pedido from pedi01 p where (p.Pedido=" + TextoSQLAspas(pedido) + ")", false);
+}
+
+}  // namespace
+
+bool SincronizarNota01Registro(TExecucaoTipo& e, Dataset& nota, bool& registrar) {
+  registrar = false;
+  TComandoSql comando;
+  for (const char* coluna : kColunasNota01) comando.CampoDoRegistro(coluna, nota);
+  const std::string xml = CampoComoTexto(nota, "Xml");
+  const std::string xmlDest = CampoComoTexto(nota, "XmlDest");
+  // The bytes are the column's own: no transliteration on the way in.
+  if (!xml.empty()) comando.AdicionarCampo("Xml", "cast(:Xml as blob sub_type 1 character set octets)");
+  if (!xmlDest.empty()) comando.AdicionarCampo("XmlDest", "cast(:XmlDest as blob sub_type 1 character set octets)");
+  comando.AdicionarCampo("XmlStatus", TextoSQLAspas(CampoComoTexto(nota, "XmlStatus")));
+
+  Query& destino = *e.conjunto.QryDestino;
+  destino.Close();
+  destino.SetSQL(comando.TextoUpdateOrInsert("Nota01", "Pedido, Numero"));
+  if (!xml.empty() && !VincularXml(destino, nota, "Xml", xml)) return false;
+  if (!xmlDest.empty()) {
+    if (!VincularXml(destino, nota, "XmlDest", xmlDest)) return false;
+    registrar = true;
+  }
+  if (!ExecutarQuery(destino, 0)) return false;
+  if (CampoComoTexto(nota, "Modelo") == "59" && !xml.empty()) registrar = true;
+  return true;
+}
+
+bool SincronizarNota01(TExecucaoTipo& e, const std::string& pedido, ChavesNota01* escritas) {
+  const std::string umPedido = Aparar(pedido);
+  const bool doTipo = umPedido.empty();
+  const std::string titulo = doTipo ? e.label : e.label + "[Nt=" + umPedido + "]";
+  MostrarInicioTabela(e, titulo);
+  Query& origem = *e.conjunto.QryOrigem2;
+  // The invoices are read first: the target's order is looked for only when there are some.
+  switch (AbrirSelecao(origem, SqlSelectNota01(e.destino, e.filtrarPorData, umPedido, e.data), true)) {
+    case TResultadoSelecao::Falhou: return doTipo;  // for one order, a failed read fails the order
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
+  if (!doTipo && !PedidoNoDestino(e, pedido)) return false;
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    MostrarProgressoLinha(e, titulo, origem);
+    bool registrar = false;
+    if (!SincronizarNota01Registro(e, origem, registrar)) {
+      if (doTipo) DesfazerEscrita(e);  // one order's unit is its caller's to undo
+      return false;
+    }
+    if (!doTipo) {
+      if (registrar && escritas) escritas->push_back(ChaveDaLinha(origem));
+      continue;
+    }
+    ConfirmarEscrita(e);
+    if (registrar && !Registrar(e, ChaveDaLinha(origem))) return false;
+  }
+  if (!doTipo) {
+    e.conjunto.QryDestino->Close();
+    origem.Close();
+    return true;
+  }
+  EncerrarTabela(e, origem);
+  return true;
+}
+
+bool RegistrarNota01(const TExecucaoTipo& e, const ChavesNota01& chaves) {
+  for (const auto& c : chaves)
+    if (!Registrar(e, c)) return false;
+  return true;
+}
+
+}  // namespace quib
