@@ -74,6 +74,14 @@ void ConfigurarConexao(Connection& conexao, const LerLocal& lerLocal) {
   conexao.User_Name = usuario.empty() ? "SYSDBA" : usuario;
   conexao.Password = senha.Revelar();
 
+  // Optional bounds in seconds: connecting, and one call waiting for the server.
+  auto segundos = [&registro](const char* nome, int padrao) {
+    const int valor = InteiroOuPadrao(registro, nome, padrao);
+    return valor > 0 ? valor : padrao;
+  };
+  conexao.ConnectTimeoutSeconds = segundos("Quib01_TempoConexao", 15);
+  conexao.StallSeconds = segundos("Quib01_TempoMaximoResposta", 120);
+
   LocalDoBanco local = lerLocal(registro);
   conexao.Server = local.local == 0 ? "LOCALHOST" : local.servidor;
   conexao.Database = CaminhoDoBanco(conexao.Server, local.pasta);
@@ -107,6 +115,7 @@ void CriarModulo(Connection& conexao, std::unique_ptr<Query>& consulta, bool usa
 }  // namespace
 
 TDmLoja::TDmLoja(bool usarRegistro, bool conectarAoCriar) {
+  FDConnection1.Description = "loja";
   CriarModulo(FDConnection1, QryConsulta, usarRegistro, conectarAoCriar, [this] { FDConnection1BeforeConnect(); });
 }
 
@@ -145,6 +154,7 @@ bool TDmLoja::Loja01_RetornaLista() {
 }
 
 TDmEscritorio::TDmEscritorio(bool usarRegistro, bool conectarAoCriar) {
+  FDConnection1.Description = "escritório";
   CriarModulo(FDConnection1, QryConsulta, usarRegistro, conectarAoCriar,
               [this] { FDConnection1BeforeConnect(); });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/firebird/erros.h"
+#include "db/firebird/vigia.h"
 
 namespace quib::fb::cliente {
 
@@ -13,7 +14,8 @@ Firebird::IUtil* Util();
 
 ErroBanco ParaErroBanco(const Firebird::FbException& e);
 
-// Runs f with a throwing status wrapper and turns client errors into ErroBanco.
+// Runs f with a throwing status wrapper and turns client errors into ErroBanco; the call is
+// watched by the stall bound of the thread's connection (vigia.h).
 template <typename F>
 auto Chamar(F&& f) {
   Firebird::IStatus* st = Master()->getStatus();
@@ -22,10 +24,13 @@ auto Chamar(F&& f) {
     Firebird::IStatus* s;
     ~Liberar() { s->dispose(); }
   } liberar{st};
+  VigiaChamada vigia;
   try {
     return f(&status);
   } catch (const Firebird::FbException& e) {
-    throw ParaErroBanco(e);
+    ErroBanco erro = ParaErroBanco(e);
+    if (vigia.Disparou()) throw ErroBanco(vigia.MensagemTempoEsgotado(), erro.CodigoGds());
+    throw erro;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "db/firebird/cliente.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace quib::fb {
 
@@ -20,11 +21,32 @@ std::string Connection::ConnectionString() const {
   return Server.empty() ? Database : Server + ":" + Database;
 }
 
+std::string Connection::Describe() const {
+  return "o banco" + (Description.empty() ? std::string() : " da " + Description) + " (servidor " +
+         (Server.empty() ? std::string("local") : Server) + ", banco " + Database + ")";
+}
+
 void Connection::Open() {
   if (Connected()) return;
   if (BeforeConnect) BeforeConnect(*this);
   std::string alvo = ConnectionString();
-  attachment_ = Chamar([&](ThrowStatusWrapper* st) {
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    attachment_ = Conectar(alvo);
+  } catch (const ErroBanco& e) {
+    // A listener that accepts and never answers ends at the connect timeout: say so, and where.
+    const auto decorrido = std::chrono::steady_clock::now() - inicio;
+    if (ConnectTimeoutSeconds > 0 && decorrido >= std::chrono::seconds(ConnectTimeoutSeconds))
+      throw ErroBanco("Tempo esgotado: não foi possível conectar ao " + Describe().substr(2) + " em " +
+                          std::to_string(ConnectTimeoutSeconds) + " s (" + e.what() + ")",
+                      e.CodigoGds());
+    throw;
+  }
+  ++generation_;
+}
+
+IAttachment* Connection::Conectar(const std::string& alvo) {
+  return Chamar([&](ThrowStatusWrapper* st) {
     IXpbBuilder* dpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
     struct Liberar {
       IXpbBuilder* b;
@@ -33,6 +55,7 @@ void Connection::Open() {
     dpb->insertString(st, isc_dpb_user_name, User_Name.c_str());
     dpb->insertString(st, isc_dpb_password, Password.c_str());
     dpb->insertString(st, isc_dpb_lc_ctype, CharacterSet.c_str());
+    if (ConnectTimeoutSeconds > 0) dpb->insertInt(st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
     IProvider* prov = cliente::Master()->getDispatcher();
     struct LiberarProv {
       IProvider* p;
@@ -40,11 +63,11 @@ void Connection::Open() {
     } liberarProv{prov};
     return prov->attachDatabase(st, alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
   });
-  ++generation_;
 }
 
 Connection::Identity Connection::DatabaseIdentity() {
   EnsureConnected();
+  ChamadasDe chamadas(*this);
   const unsigned char pedido[] = {isc_info_db_id, isc_info_end};
   unsigned char resposta[1024] = {};
   Chamar([&](ThrowStatusWrapper* st) {
@@ -113,6 +136,7 @@ Transaction::~Transaction() {
 
 ITransaction* Transaction::StartOn(Connection& c, bool readOnly) {
   c.EnsureConnected();
+  ChamadasDe chamadas(c);
   return Chamar([&](ThrowStatusWrapper* st) {
     IXpbBuilder* tpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
     struct Liberar {
@@ -135,6 +159,7 @@ void Transaction::StartTransaction() {
 
 void Transaction::Commit() {
   if (!Active()) return;
+  ChamadasDe chamadas(connection_);
   ITransaction* t = handle_;
   try {
     Chamar([&](ThrowStatusWrapper* st) { t->commit(st); });
@@ -147,6 +172,7 @@ void Transaction::Commit() {
 
 void Transaction::Rollback() {
   if (!Active()) return;
+  ChamadasDe chamadas(connection_);
   ITransaction* t = handle_;
   handle_ = nullptr;
   try {
@@ -159,11 +185,13 @@ void Transaction::Rollback() {
 
 void Transaction::CommitRetaining() {
   if (!Active()) return;
+  ChamadasDe chamadas(connection_);
   Chamar([&](ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
 }
 
 void Transaction::RollbackRetaining() {
   if (!Active()) return;
+  ChamadasDe chamadas(connection_);
   Chamar([&](ThrowStatusWrapper* st) { handle_->rollbackRetaining(st); });
 }
 

@@ -26,6 +26,10 @@ class Connection {
   std::string User_Name, Password, Server, Database;
   std::string CharacterSet = "UTF8";
   int LockTimeoutSeconds = 60;  // a row lock never hangs a run forever
+  // Which database this is for the operator ("loja", "escritório"), named in timeout messages.
+  std::string Description;
+  int ConnectTimeoutSeconds = 15;  // connecting, handshake included
+  int StallSeconds = 120;          // one call waiting longer aborts the attachment (0: no bound)
   // Runs before every connect (the installation settings are applied here); may throw.
   std::function<void(Connection&)> BeforeConnect;
 
@@ -37,6 +41,8 @@ class Connection {
   }
   // Server + ":" + Database, or the database alone without a server.
   std::string ConnectionString() const;
+  // "o banco da loja (servidor S, banco D)".
+  std::string Describe() const;
 
   Firebird::IAttachment* Attachment() const { return attachment_; }
   // The attached database as the server names it: its expanded file name and its host ("site").
@@ -54,6 +60,7 @@ class Connection {
 
  private:
   friend class Transaction;
+  Firebird::IAttachment* Conectar(const std::string& alvo);
   Firebird::IAttachment* attachment_ = nullptr;
   uint64_t generation_ = 0;
   std::set<Transaction*> transactions_;

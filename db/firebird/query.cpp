@@ -203,6 +203,7 @@ void Query::PrepareInterno(ITransaction* tra) {
 
 template <typename F>
 void Query::Vigiar(F&& f) {
+  ChamadasDe chamadas(connection_);
   try {
     f();
   } catch (const ErroBanco& e) {

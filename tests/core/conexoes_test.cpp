@@ -170,6 +170,29 @@ TEST_F(ConexoesTest, SemChaveAvisaPedeEncerramentoECancela) {
   }
 }
 
+// The connect timeout and the stall bound come from optional dwords; absent or not positive: 15 s
+// and 120 s.
+TEST_F(ConexoesTest, TempoDeConexaoERespostaPeloRegistro) {
+  struct Caso {
+    ValoresReg valores;
+    int conexao, resposta;
+  } casos[] = {
+      {{}, 15, 120},
+      {{{"Quib01_TempoConexao", 3}, {"Quib01_TempoMaximoResposta", 30}}, 3, 30},
+      {{{"QUIB01_TEMPOCONEXAO", 0}, {"Quib01_TempoMaximoResposta", -5}}, 15, 120},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.conexao);
+    registro_.Escrever(c.valores);
+    for (bool escritorio : {false, true}) {
+      Connection& conexao = Configurar(escritorio);
+      EXPECT_EQ(conexao.ConnectTimeoutSeconds, c.conexao);
+      EXPECT_EQ(conexao.StallSeconds, c.resposta);
+      EXPECT_EQ(conexao.Description, escritorio ? "escritório" : "loja");
+    }
+  }
+}
+
 // A NUL inside a value would cut the path the client sees: the run ends with a message instead.
 TEST_F(ConexoesTest, CaractereNuloNoCaminhoEncerraComMensagem) {
   struct Caso {

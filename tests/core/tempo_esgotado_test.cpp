@@ -1,0 +1,91 @@
+// A server that accepts and never answers, and one that stops answering mid-run: both end at
+// their bound with a message naming the connection, the server and the database.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "banco_teste.h"
+#include "db/modulos.h"
+#include "porta_de_teste.h"
+
+namespace quib {
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+struct Modulo {
+  const char* nome;
+  bool escritorio;
+};
+const Modulo kModulos[] = {{"loja", false}, {"escritório", true}};
+
+// The module's connection, built without the registry and without connecting.
+Connection& ConexaoDoModulo(bool escritorio, std::unique_ptr<TDmLoja>& loja,
+                            std::unique_ptr<TDmEscritorio>& escr) {
+  if (escritorio) {
+    escr = std::make_unique<TDmEscritorio>(false, false);
+    return escr->FDConnection1;
+  }
+  loja = std::make_unique<TDmLoja>(false, false);
+  return loja->FDConnection1;
+}
+
+TEST(TempoEsgotadoTest, PortaQueAceitaENaoRespondeEsgotaOTempoDeConexao) {
+  teste::BancoDeTeste banco = teste::NovoBancoDeTeste("mudo");
+  teste::PortaDeTeste mudo;
+  for (const Modulo& m : kModulos) {
+    SCOPED_TRACE(m.nome);
+    std::unique_ptr<TDmLoja> loja;
+    std::unique_ptr<TDmEscritorio> escr;
+    Connection& c = ConexaoDoModulo(m.escritorio, loja, escr);
+    banco.Configurar(c);
+    c.Server = mudo.Servidor();
+    c.ConnectTimeoutSeconds = 1;
+    const auto inicio = Relogio::now();
+    try {
+      c.Open();
+      ADD_FAILURE() << "conectou";
+    } catch (const fb::ErroBanco& e) {
+      const std::string esperado = std::string("Tempo esgotado: não foi possível conectar ao banco da ") + m.nome +
+                                   " (servidor " + mudo.Servidor() + ", banco " + banco.caminho + ") em 1 s (";
+      EXPECT_EQ(std::string(e.what()).substr(0, esperado.size()), esperado) << e.what();
+    }
+    // Well before the client's own 180 s.
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(60));
+    EXPECT_FALSE(c.Connected());
+  }
+}
+
+TEST(TempoEsgotadoTest, ServidorQueParaDeResponderAbortaAChamadaNoLimite) {
+  teste::BancoDeTeste banco = teste::NovoBancoDeTeste("congelado");
+  for (const Modulo& m : kModulos) {
+    SCOPED_TRACE(m.nome);
+    teste::PortaDeTeste rele(teste::ServidorDeTeste(), 3050);
+    std::unique_ptr<TDmLoja> loja;
+    std::unique_ptr<TDmEscritorio> escr;
+    Connection& c = ConexaoDoModulo(m.escritorio, loja, escr);
+    banco.Configurar(c);
+    c.Server = rele.Servidor();
+    c.StallSeconds = 1;
+    auto q = CriarQuery(c);
+    q->SetSQL("select count(*) from rdb$relations");
+    q->Open();
+    EXPECT_GT(q->Fields(0).AsInteger(), 0);
+
+    rele.Congelar();
+    const auto inicio = Relogio::now();
+    try {
+      q->Open();
+      ADD_FAILURE() << "respondeu";
+    } catch (const fb::ErroBanco& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Tempo esgotado: o banco da ") + m.nome + " (servidor " +
+                                           rele.Servidor() + ", banco " + banco.caminho + ") não respondeu em 1 s");
+    }
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(60));
+    EXPECT_FALSE(c.Connected());
+  }
+}
+
+}  // namespace
+}  // namespace quib
