@@ -177,5 +177,23 @@ TEST_F(Pedi01Banco, ReceberVendaDoEscritorioMarcaOperacaoI) {
   EXPECT_EQ(Ledger(*escritorio), Lista{"Pedi01|02-E1|I|N"});
 }
 
+// More sales than one receivables batch takes: every sale gets its receivables back and its
+// record, a thousand at a time.
+TEST_F(Pedi01Banco, DuasMilEQuinhentasVendasRecebemTodosOsReceber) {
+  Executar(*loja, "execute block as declare i integer = 1; declare p varchar(10); begin while (i <= 2500) do begin "
+                  "p = lpad(i, 10, '0'); "
+                  "insert into Pedi01 (Pedido, Tipo, Data, Loja, CodForn) values (:p, '1', '05.03.2024', '02', '000001'); "
+                  "insert into Rece01 (Pedido, Parcela, Loja, CodClie, Data, Vl_Devi) values (:p, '001', '02', "
+                  "'000001', '05.03.2024', 10); i = i + 1; end end");
+  ASSERT_TRUE(Enviar({tmVenda}));
+  EXPECT_EQ(Linhas(*escritorio, "select count(*) from Rece01"), Lista{"2500"});
+  EXPECT_EQ(Linhas(*escritorio, "select count(*) from Pedi01"), Lista{"2500"});
+  EXPECT_EQ(Linhas(*loja, "select Tabela, count(*) from Ac_SincronizacaoDeDados group by 1 order by 1"),
+            (Lista{"Pedi01|2500", "Rece01|2500"}));
+  EXPECT_EQ(Linhas(*escritorio, "select count(*) from Ac_SincronizacaoDeDados where Tabela='Pedi01' and "
+                                "ChaveAndValue starting '02-'"),
+            Lista{"2500"});
+}
+
 }  // namespace
 }  // namespace quib
