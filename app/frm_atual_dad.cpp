@@ -160,6 +160,16 @@ void TFrmAtualDad::InicializarBarrasdePrograsso(bool pHabilita, const std::strin
     AtualizarMiniProgresso(pHabilita, pTitulo, texto, pProgresso, pQtMaxRegistro, emZero);
 }
 
+void TFrmAtualDad::DefinirTituloProgresso(const std::string& pTitulo) {
+  const QString texto = QString::fromStdString(pTitulo);
+  lblCliente_->setText(texto);
+  if (!pnlProgressBar_->isHidden()) lblCliente_->repaint();
+  if (miniProgresso_) {
+    miniProgresso_->Lbl_Cliente->setText(texto);
+    miniProgresso_->Lbl_Cliente->repaint();
+  }
+}
+
 // No event loop runs while an operation works, so the progress is painted at once.
 void TFrmAtualDad::RepintarProgresso(bool medidorEmZero) {
   if (!pnlProgressBar_->isHidden()) {

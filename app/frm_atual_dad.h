@@ -32,6 +32,7 @@ class TFrmAtualDad : public QMainWindow, public Janela {
   void AddLog(const std::string& pTextLog, bool pPularLinha) override;
   void InicializarBarrasdePrograsso(bool pHabilita, const std::string& pTitulo, int pProgresso,
                                     int pQtMaxRegistro) override;
+  void DefinirTituloProgresso(const std::string& pTitulo) override;
   void SetMemo2(const std::string& texto) override;
   std::string Memo2() const override;
   void SetLblMsgUser(const std::string& texto) override;

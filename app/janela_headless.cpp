@@ -40,6 +40,11 @@ void JanelaHeadless::InicializarBarrasdePrograsso(bool pHabilita, const std::str
   Linha(TextoDeProgresso(pTitulo, pProgresso, pQtMaxRegistro));
 }
 
+// Same pace as the progress titles: at most one line a second.
+void JanelaHeadless::DefinirTituloProgresso(const std::string& pTitulo) {
+  InicializarBarrasdePrograsso(true, pTitulo, -1, 0);
+}
+
 void JanelaHeadless::SetMemo2(const std::string& texto) {
   memo2_ = texto;
   if (!texto.empty()) erros_ << texto << std::endl;

@@ -29,6 +29,7 @@ class JanelaHeadless : public Janela {
   void AddLog(const std::string& pTextLog, bool pPularLinha) override;
   void InicializarBarrasdePrograsso(bool pHabilita, const std::string& pTitulo, int pProgresso,
                                     int pQtMaxRegistro) override;
+  void DefinirTituloProgresso(const std::string& pTitulo) override;
   void SetMemo2(const std::string& texto) override;
   std::string Memo2() const override { return memo2_; }
   void SetLblMsgUser(const std::string& texto) override;

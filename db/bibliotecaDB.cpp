@@ -30,7 +30,10 @@ void Acrescentar(std::string& lista, const std::string& separador, const std::st
   lista += item;
 }
 
+int gErrosReportados = 0;
+
 void ReportarErro(const std::string& sql, const std::string& mensagem) {
+  ++gErrosReportados;
   JanelaAtual().SetMemo2(sql);
   JanelaAtual().AddLog(mensagem, true);
 }
@@ -86,6 +89,8 @@ void PreencherArray(Dataset& origem, Query& destino, const ListaNomes& nomes, fb
 }
 
 }  // namespace
+
+int ErrosSQLReportados() { return gErrosReportados; }
 
 // ---- Objects ----
 

@@ -54,6 +54,9 @@ extern std::string& SqlAtribuicoes;
 extern std::string& SqlCondicoes;
 // Message of the last error caught by ExecutarQuery; emptied at the start of each.
 extern std::string UltimoErroSQL;
+// How many database errors the toolkit has reported since the process started: an operation
+// that lets some failures pass as "nothing to do" compares it before and after.
+int ErrosSQLReportados();
 // The server's clock as last read by HoraDoServidor.
 extern TDateTime DataHoraServidor;
 

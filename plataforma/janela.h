@@ -18,6 +18,8 @@ class Janela {
   // Progress panel: title and gauge; pProgresso -1 shows the title alone.
   virtual void InicializarBarrasdePrograsso(bool pHabilita, const std::string& pTitulo,
                                             int pProgresso, int pQtMaxRegistro) = 0;
+  // The progress title label (Lbl_Cliente) alone, repainted at once; the gauge stays as it is.
+  virtual void DefinirTituloProgresso(const std::string& pTitulo) = 0;
   // SQL memo (Memo2): replaced by the last failing statement.
   virtual void SetMemo2(const std::string& texto) = 0;
   virtual std::string Memo2() const = 0;
@@ -53,6 +55,7 @@ class JanelaConsole : public Janela {
   void AddLog(const std::string& pTextLog, bool pPularLinha) override;
   void InicializarBarrasdePrograsso(bool pHabilita, const std::string& pTitulo, int pProgresso,
                                     int pQtMaxRegistro) override;
+  void DefinirTituloProgresso(const std::string&) override {}
   void SetMemo2(const std::string& texto) override { memo2_ = texto; }
   std::string Memo2() const override { return memo2_; }
   void SetLblMsgUser(const std::string& texto) override { lblMsgUser_ = texto; }

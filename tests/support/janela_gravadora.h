@@ -23,6 +23,7 @@ class JanelaGravadora : public Janela {
   void InicializarBarrasdePrograsso(bool h, const std::string& t, int p, int m) override {
     progresso.push_back({h, t, p, m});
   }
+  void DefinirTituloProgresso(const std::string& t) override { titulosProgresso.push_back(t); }
   void SetMemo2(const std::string& t) override { memo2 = t; }
   std::string Memo2() const override { return memo2; }
   void SetLblMsgUser(const std::string& t) override { lblMsgUser = t; }
@@ -39,6 +40,7 @@ class JanelaGravadora : public Janela {
 
   std::vector<std::string> logs, informacoes, erros;
   std::vector<ChamadaProgresso> progresso;
+  std::vector<std::string> titulosProgresso;  // the title label set alone
   std::string memo2, lblMsgUser;
   // Every enable (true) and disable (false) of the main window, in order.
   std::vector<bool> habilitacoes;
