@@ -1,6 +1,7 @@
 #include "app/subcomandos.h"
 
 #include "db/utilitarios.h"
+#include "sync/cadastros/comando_receber.h"
 #include "sync/movimentos/comando_movimentos.h"
 #include "update/atualizacao.h"
 #include "update/comando_atualizar.h"
@@ -17,6 +18,8 @@ const std::vector<Subcomando>& Subcomandos() {
        "envia os movimentos da loja ao escritório", SubcomandoEnviar},
       {"importar-movimentos", "[--data dd.mm.aaaa] [--todas-as-datas] [--tipos n,n,...]",
        "recebe os movimentos que o escritório guarda para a loja", SubcomandoImportarMovimentos},
+      {"receber", "[--cadastros Prod01,Qtda01,...] [--todos-os-registros] [--data dd.mm.aaaa]",
+       "recebe os cadastros do escritório", SubcomandoReceber},
       {"atualizar", "", "baixa e instala a versão mais nova, quando houver", SubcomandoAtualizar, false},
   };
   return tabela;
@@ -78,6 +81,11 @@ Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos) {
 
 Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos) {
   return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daEscritorioParaLoja, opcoes); };
+}
+
+// The options are read when the operation runs; bad usage still exits 2 and receives nothing.
+Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos) {
+  return [argumentos] { return ComandoReceber(argumentos); };
 }
 
 Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos) {

@@ -45,6 +45,8 @@ Operacao SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
 // [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13].
 Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos);
 Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos);
+// "receber": one receive of master data.
+Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos);
 // "atualizar": the update check and update in the foreground.
 Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos);
 

@@ -1,0 +1,123 @@
+#include "sync/cadastros/comando_receber.h"
+
+#include <optional>
+
+#include "db/bibliotecaDB.h"
+#include "db/loja_atual.h"
+#include "db/modulos.h"
+#include "plataforma/abortar.h"
+#include "plataforma/janela.h"
+#include "sync/cadastros/receber_cadastros.h"
+
+namespace quib {
+
+namespace {
+
+struct Cadastro {
+  const char* nome;
+  bool TOpcoesRecebimento::*opcao;
+};
+
+const Cadastro kCadastros[] = {
+    {"UfCidade", &TOpcoesRecebimento::UfCidade},
+    {"Param01", &TOpcoesRecebimento::Param01},
+    {"Loja01", &TOpcoesRecebimento::Loja01},
+    {"PlanoConta", &TOpcoesRecebimento::PlanoConta},
+    {"Area01", &TOpcoesRecebimento::Area01},
+    {"Cond01", &TOpcoesRecebimento::Cond01},
+    {"TipoDoc", &TOpcoesRecebimento::TipoDoc},
+    {"Usuario", &TOpcoesRecebimento::Usuario},
+    {"Vend01", &TOpcoesRecebimento::Vend01},
+    {"Clie01", &TOpcoesRecebimento::Clie01},
+    {"Forn01", &TOpcoesRecebimento::Forn01},
+    {"Prod01", &TOpcoesRecebimento::Prod01},
+    {"Qtda01", &TOpcoesRecebimento::Qtda01},
+    {"Dev01ApagarCodBarras", &TOpcoesRecebimento::Dev01ApagarCodBarras},
+    {"Clie01Promo", &TOpcoesRecebimento::Clie01Promo},
+};
+
+const char* kUso = "\nUso: quib01 receber [--cadastros UfCidade,Param01,...,Clie01Promo] [--todos-os-registros] "
+                   "[--data DD.MM.AAAA]";
+
+// What is wrong with the list; empty when every item names a table.
+std::string LerCadastros(const std::string& lista, TOpcoesRecebimento& opcoes) {
+  size_t inicio = 0;
+  while (true) {
+    const size_t fim = lista.find(',', inicio);
+    const std::string item = Aparar(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+    if (item.empty()) return "item vazio na lista de cadastros: " + lista;
+    const Cadastro* achado = nullptr;
+    for (const auto& c : kCadastros)
+      if (IguaisSemCaixa(item, c.nome)) achado = &c;
+    if (!achado) return "cadastro desconhecido: " + item;
+    opcoes.*(achado->opcao) = true;
+    if (fim == std::string::npos) return "";
+    inicio = fim + 1;
+  }
+}
+
+// What is wrong with the options; empty when they are right.
+std::string LerOpcoes(const std::vector<std::string>& args, TOpcoesRecebimento& opcoes,
+                      std::optional<TDateTime>& data) {
+  // The boxes the receive page opens with, until a list says otherwise.
+  const Controles inicio = Controles::DoLayout();
+  opcoes.Prod01 = inicio.cbImportarProd01.checked;
+  opcoes.Qtda01 = inicio.cbImportarQtda01.checked;
+  opcoes.Clie01Promo = inicio.cbImportarClie01Promo.checked;
+  opcoes.SoDeHoje = true;
+  bool lista = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool temValor = i + 1 < args.size();
+    if (arg == "--todos-os-registros") {
+      opcoes.SoDeHoje = false;
+    } else if (arg == "--data" && temValor) {
+      try {
+        data = LerData(args[++i]);
+      } catch (const ErroConversao&) {
+        return "data inválida: " + args[i];
+      }
+    } else if (arg == "--cadastros" && temValor) {
+      if (!lista) {
+        for (const auto& c : kCadastros) opcoes.*(c.opcao) = false;
+        lista = true;
+      }
+      if (std::string erro = LerCadastros(args[++i], opcoes); !erro.empty()) return erro;
+    } else {
+      return temValor || (arg != "--data" && arg != "--cadastros") ? "opção desconhecida: " + arg
+                                                                  : "falta o valor de " + arg;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+int ComandoReceber(const std::vector<std::string>& args) {
+  TOpcoesRecebimento opcoes;
+  std::optional<TDateTime> data;
+  if (const std::string erro = LerOpcoes(args, opcoes, data); !erro.empty()) {
+    JanelaAtual().MostrarErro(erro + kUso);
+    return 2;
+  }
+  try {
+    if (CodigoLoja().empty()) {
+      JanelaAtual().AddLog("Código da loja (LOJA) não definido: nada foi recebido", true);
+      return 1;
+    }
+    DmLoja().Loja01_RetornaLista();  // the grid's stock columns follow the store list
+    if (!data) {
+      if (!HoraDoServidor(DmLoja().FDConnection1)) return 1;  // the message is already shown
+      data = DataSemHora(DataHoraServidor);
+    }
+    opcoes.Data = *data;
+    return ReceberCadastros(opcoes) ? 0 : 1;
+  } catch (const Abortar&) {
+    return 1;
+  } catch (const std::exception& e) {
+    JanelaAtual().AddLog(e.what(), true);
+    return 1;
+  }
+}
+
+}  // namespace quib

@@ -1,0 +1,18 @@
+#pragma once
+// The import steps of a receive, in order.
+#include <vector>
+
+#include "sync/cadastros/receber_cadastros.h"
+
+namespace quib {
+
+struct PassoRecebimento {
+  int ordem;
+  const char* nome;
+  bool (*rodaQuando)(const TOpcoesRecebimento&);
+  bool (*importar)(const TOpcoesRecebimento&);  // null: the step is not built in this version
+};
+
+const std::vector<PassoRecebimento>& PassosRecebimento();
+
+}  // namespace quib

@@ -1,0 +1,101 @@
+// "quib01 receber": the list of tables, the flags, the default date from the store server, and
+// the exit codes.
+#include "sync/cadastros/comando_receber.h"
+
+#include <gtest/gtest.h>
+
+#include "cadastros_teste.h"
+#include "db/loja_atual.h"
+#include "modulos_teste.h"
+
+namespace quib {
+namespace {
+
+using teste::cadastros::Contar;
+using teste::cadastros::Executar;
+using teste::cadastros::Valor;
+
+class ComandoReceberTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bancos_ = teste::InstalarModulosDeTeste("comando-receber");
+    janela_ = teste::InstalarJanelaGravadora();
+    loja_ = bancos_.loja.Conectar();
+    escritorio_ = bancos_.escritorio.Conectar();
+    DefinirCodigoLoja("01");
+    Executar(*escritorio_, {"insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
+                            "insert into Tipo_Doc (Codigo) values ('DP')"});
+  }
+  void TearDown() override {
+    loja_.reset();
+    escritorio_.reset();
+    LiberarModulos();
+    LojasCadastradas.clear();
+    DefinirCodigoLoja("");
+  }
+  bool Recebeu() const { return janela_->LogContem("Preparar para importar"); }
+
+  teste::ModulosDeTeste bancos_;
+  std::shared_ptr<teste::JanelaGravadora> janela_;
+  std::unique_ptr<Connection> loja_, escritorio_;
+};
+
+TEST_F(ComandoReceberTeste, UsoErradoDa2ENadaRecebe) {
+  const struct {
+    std::vector<std::string> args;
+    std::string motivo;
+  } casos[] = {
+      {{"--cadastros", "Area01,Xyz"}, "cadastro desconhecido: Xyz"},
+      {{"--cadastros", "Area01,,TipoDoc"}, "item vazio na lista de cadastros: Area01,,TipoDoc"},
+      {{"--cadastros", "Area01,"}, "item vazio na lista de cadastros: Area01,"},
+      {{"--cadastros"}, "falta o valor de --cadastros"},
+      {{"--data", "30.02.2024"}, "data inválida: 30.02.2024"},
+      {{"--data"}, "falta o valor de --data"},
+      {{"--todos"}, "opção desconhecida: --todos"},
+  };
+  for (const auto& c : casos) {
+    janela_->erros.clear();
+    EXPECT_EQ(ComandoReceber(c.args), 2) << c.motivo;
+    ASSERT_EQ(janela_->erros.size(), 1u);
+    EXPECT_EQ(janela_->erros[0].substr(0, c.motivo.size() + 1), c.motivo + "\n");
+    EXPECT_NE(janela_->erros[0].find("Uso: quib01 receber"), std::string::npos);
+  }
+  EXPECT_FALSE(Recebeu());
+  EXPECT_EQ(Contar(*loja_, "Area01"), 0);
+}
+
+TEST_F(ComandoReceberTeste, ListaSemCaixaDataEFiltro) {
+  EXPECT_EQ(ComandoReceber({"--cadastros", " area01 ,TIPODOC", "--data", "05.03.2024", "--todos-os-registros"}), 0);
+  EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
+  EXPECT_EQ(Contar(*loja_, "Tipo_Doc"), 1);
+  EXPECT_EQ(DmMaster().vData, CodificarData(2024, 3, 5));
+  EXPECT_FALSE(DmMaster().vImportarSoDeHoje);
+  EXPECT_EQ(janela_->lblMsgUser, "Importação de cadastro foi concluída");
+
+  // Without a date, the store server's; only recent rows unless asked otherwise.
+  ASSERT_TRUE(HoraDoServidor(DmLoja().FDConnection1));
+  const TDateTime hojeNoServidor = DataSemHora(DataHoraServidor);
+  EXPECT_EQ(ComandoReceber({"--cadastros", "Area01"}), 0);
+  EXPECT_EQ(DmMaster().vData, hojeNoServidor);
+  EXPECT_TRUE(DmMaster().vImportarSoDeHoje);
+}
+
+TEST_F(ComandoReceberTeste, FalhaSemLojaOuComErroDoBancoDa1) {
+  DefinirCodigoLoja("");
+  EXPECT_EQ(ComandoReceber({"--cadastros", "Area01"}), 1);
+  EXPECT_FALSE(Recebeu());
+  DefinirCodigoLoja("01");
+
+  // The office cannot be read: nothing received, and the run says so.
+  Executar(*escritorio_, {"drop table Area01"});
+  EXPECT_EQ(ComandoReceber({"--cadastros", "Area01", "--data", "05.03.2024"}), 1);
+  EXPECT_EQ(janela_->lblMsgUser, "");
+
+  // The store's clock cannot be read.
+  DmLoja().FDConnection1.Close();
+  DmLoja().FDConnection1.Database = "/nao/existe.fdb";
+  EXPECT_EQ(ComandoReceber({"--cadastros", "TipoDoc"}), 1);
+}
+
+}  // namespace
+}  // namespace quib

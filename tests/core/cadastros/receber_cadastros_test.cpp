@@ -1,0 +1,170 @@
+// The receive driver on a real office and store database: which steps the options run, the
+// stop at a failing step, the result of a receive that met a database error, and the boxes and
+// progress panel after every way out.
+#include "sync/cadastros/receber_cadastros.h"
+
+#include <gtest/gtest.h>
+
+#include "cadastros_teste.h"
+#include "db/loja_atual.h"
+#include "modulos_teste.h"
+#include "sync/cadastros/passos_recebimento.h"
+#include "sync/cadastros/sql_origem.h"
+
+namespace quib {
+namespace {
+
+using teste::cadastros::Contar;
+using teste::cadastros::Executar;
+using teste::cadastros::Valor;
+using Nomes = std::vector<std::string>;
+
+const TDateTime kHoje = CodificarData(2024, 3, 12);
+
+Nomes PassosQueRodam(const TOpcoesRecebimento& o) {
+  Nomes nomes;
+  for (const auto& p : PassosRecebimento())
+    if (p.rodaQuando(o)) nomes.push_back(p.nome);
+  return nomes;
+}
+
+TEST(PassosRecebimento, AsOpcoesEscolhemOsPassosNaOrdemFixa) {
+  using O = TOpcoesRecebimento;
+  const struct {
+    O opcoes;
+    Nomes passos;
+  } casos[] = {
+      {O{}, {}},
+      {O{.SoDeHoje = true, .Qtda01 = true, .Dev01ApagarCodBarras = true}, {}},
+      {O{.Param01 = true},
+       {"ImportarCadUfCidade", "ImportarCadEmail", "ImportarCadEtiqueta", "ImportarParam01"}},
+      {O{.UfCidade = true}, {"ImportarCadUfCidade"}},
+      {O{.Loja01 = true}, {"ImportarCadUfCidade", "ImportarLoja01"}},
+      {O{.PlanoConta = true, .Area01 = true, .Cond01 = true, .TipoDoc = true},
+       {"ImportarPlanoConta", "ImportarArea01", "ImportarCond01", "ImportarTipoDoc"}},
+      {O{.Usuario = true}, {"ImportarVend01", "ImportarUsuario"}},
+      {O{.Vend01 = true}, {"ImportarCadUfCidade", "ImportarVend01"}},
+      {O{.Clie01 = true}, {"ImportarCadUfCidade", "ImportarGCli01", "ImportarClie01"}},
+      {O{.Clie01Promo = true}, {"ImportarClie01Promo"}},
+      {O{.Forn01 = true}, {"ImportarCadUfCidade", "ImportarFornGrupo", "ImportarForn01"}},
+      {O{.Prod01 = true},
+       {"ImportarFornGrupo", "ImportarForn01", "ImportarProd01Ncm", "ImportarProd01Promo", "ImportarGrup01",
+        "ImportarProd01Cor", "ImportarProd01Foto", "ImportarProd01Marca", "ImportarProd01Artigo",
+        "ImportarProd01"}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(PassosQueRodam(c.opcoes), c.passos);
+  int anterior = 0;
+  for (const auto& p : PassosRecebimento()) {
+    EXPECT_GE(p.ordem, anterior) << p.nome;
+    anterior = p.ordem;
+  }
+  EXPECT_EQ(PassosRecebimento().size(), 24u);  // 23 steps, the customers' in two lines
+}
+
+class ReceberCadastrosTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirRelogio([] { return kHoje + 0.5; });
+    bancos_ = teste::InstalarModulosDeTeste("receber");
+    janela_ = teste::InstalarJanelaGravadora();
+    janela_->controles = Controles::DoLayout();
+    loja_ = bancos_.loja.Conectar();
+    escritorio_ = bancos_.escritorio.Conectar();
+    DefinirCodigoLoja("01");
+  }
+  void TearDown() override {
+    loja_.reset();
+    escritorio_.reset();
+    LiberarModulos();
+    LojasCadastradas.clear();
+    DefinirCodigoLoja("");
+    DefinirRelogio(nullptr);
+  }
+
+  // Every box ticked, as an operator would before a receive.
+  void MarcarTodas() {
+    Controles& c = janela_->controles;
+    for (Caixa* x : {&c.cbImportarCad_UfCidade, &c.cbImportarParam01, &c.cbImportarLoja01, &c.cbImportarUsuario,
+                     &c.cbImportarPlanoConta, &c.cbImportarArea01, &c.cbImportarCond01, &c.cbImportarTipoDoc,
+                     &c.cbImportarVend01, &c.cbImportarClie01, &c.cbImportarClie01Promo, &c.cbImportarForn01,
+                     &c.cbImportarProd01, &c.cbImportarQtda01, &c.cbImportarDev01ApagarCodBarras,
+                     &c.cbImportarSoDeHoje})
+      x->checked = true;
+    c.cbImportarProd01.checked = c.cbImportarSoDeHoje.checked = false;
+  }
+  // The boxes after a receive: products and only-recent on, grid and campaigns as they were
+  // (all ticked by MarcarTodas), the rest off; the panel hidden last.
+  void ConferirRepouso() {
+    const Controles& c = janela_->controles;
+    for (const Caixa* x : {&c.cbImportarCad_UfCidade, &c.cbImportarParam01, &c.cbImportarLoja01,
+                           &c.cbImportarUsuario, &c.cbImportarPlanoConta, &c.cbImportarArea01, &c.cbImportarCond01,
+                           &c.cbImportarTipoDoc, &c.cbImportarVend01, &c.cbImportarClie01, &c.cbImportarForn01,
+                           &c.cbImportarDev01ApagarCodBarras})
+      EXPECT_FALSE(x->checked);
+    for (const Caixa* x : {&c.cbImportarProd01, &c.cbImportarSoDeHoje, &c.cbImportarQtda01,
+                           &c.cbImportarClie01Promo})
+      EXPECT_TRUE(x->checked);
+    ASSERT_FALSE(janela_->progresso.empty());
+    const auto& ultimo = janela_->progresso.back();
+    EXPECT_FALSE(ultimo.habilita);
+    EXPECT_EQ(ultimo.titulo, "");
+    EXPECT_EQ(ultimo.maximo, 0);
+  }
+
+  teste::ModulosDeTeste bancos_;
+  std::shared_ptr<teste::JanelaGravadora> janela_;
+  std::unique_ptr<Connection> loja_, escritorio_;
+};
+
+TEST_F(ReceberCadastrosTeste, SemOpcaoNadaRodaEORecebimentoSeConclui) {
+  janela_->AddLog("antes", false);
+  janela_->lblMsgUser = "anterior";
+  MarcarTodas();
+  ASSERT_TRUE(ReceberCadastros({.SoDeHoje = true, .Data = kHoje - 3, .Qtda01 = true, .Clie01Promo = false}));
+  EXPECT_EQ(janela_->logs, (Nomes{"antes", "", "Preparar para importar"}));
+  EXPECT_EQ(janela_->lblMsgUser, "Importação de cadastro foi concluída");
+  EXPECT_EQ(DmMaster().vData, kHoje - 3);
+  EXPECT_TRUE(DmMaster().vImportarSoDeHoje);
+  EXPECT_FALSE(DmMaster().vClie01Promo_V);
+  ConferirRepouso();
+}
+
+TEST_F(ReceberCadastrosTeste, UmPassoQueFalhaParaOsSeguintesEOsAnterioresFicam) {
+  Executar(*escritorio_, {"insert into Loja01 (CodLoja, DescLoja) values ('01', 'Centro')",
+                          "insert into PlanoConta (Reduzida, Descricao) values (1, 'Caixa')",
+                          "insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
+                          "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')"});
+  Executar(*loja_, {"alter table PlanoConta add constraint CK_PLANO_TESTE check (Descricao <> 'Caixa')"});
+  MarcarTodas();
+  EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .Loja01 = true, .PlanoConta = true, .Area01 = true,
+                                 .Cond01 = true}));
+  EXPECT_EQ(Valor(*loja_, "select DescLoja from Loja01"), "Centro");
+  EXPECT_EQ(Contar(*loja_, "PlanoConta"), 0);
+  EXPECT_EQ(Contar(*loja_, "Area01"), 0);
+  EXPECT_EQ(Contar(*loja_, "Cond01"), 0);
+  EXPECT_TRUE(janela_->LogContem("CK_PLANO_TESTE"));
+  EXPECT_EQ(janela_->lblMsgUser, "");
+  ConferirRepouso();
+
+  // The same receive once the store accepts the rows: every step runs.
+  DmLoja().FDConnection1.Close();  // its prepared statements would keep the old rule
+  Executar(*loja_, {"alter table PlanoConta drop constraint CK_PLANO_TESTE"});
+  EXPECT_TRUE(ReceberCadastros({.Data = kHoje, .Loja01 = true, .PlanoConta = true, .Area01 = true,
+                                .Cond01 = true}));
+  EXPECT_EQ(Valor(*loja_, "select Descricao from PlanoConta"), "Caixa");
+  EXPECT_EQ(Valor(*loja_, "select Descr from Cond01"), "Trinta dias");
+  EXPECT_EQ(janela_->lblMsgUser, "Importação de cadastro foi concluída");
+}
+
+TEST_F(ReceberCadastrosTeste, SelecaoQueFalhaDeixaOsPassosSeguiremMasORecebimentoNaoSeConclui) {
+  Executar(*escritorio_, {"drop table PlanoConta", "insert into Area01 (CodArea, Local) values ('A1', 'Sul')"});
+  MarcarTodas();
+  EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .PlanoConta = true, .Area01 = true}));
+  EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
+  EXPECT_NE(janela_->memo2.find("PlanoConta"), std::string::npos);
+  EXPECT_EQ(janela_->lblMsgUser, "");
+  ConferirRepouso();
+}
+
+}  // namespace
+}  // namespace quib
