@@ -2,8 +2,12 @@
 
 #include "db/modulos.h"
 #include "sync/cadastros/cadastros_gerais.h"
+#include "sync/cadastros/fornecedores.h"
 #include "sync/cadastros/grup01.h"
 #include "sync/cadastros/prod01.h"
+#include "sync/cadastros/prod01_ncm.h"
+#include "sync/cadastros/prod01_promo.h"
+#include "sync/cadastros/prod01_referencias.h"
 
 namespace quib {
 
@@ -53,16 +57,24 @@ const std::vector<PassoRecebimento>& PassosRecebimento() {
       {12, "ImportarClie01", [](O o) { return o.Clie01; }, nullptr},
       {13, "ImportarClie01Promo", [](O o) { return o.Clie01Promo; },
        [](O o) { return ImportarClie01Promo(kDa, o.SoDeHoje, o.Data); }},
-      {14, "ImportarFornGrupo", [](O o) { return o.Forn01 || o.Prod01; }, nullptr},
-      {15, "ImportarForn01", [](O o) { return o.Forn01 || o.Prod01; }, nullptr},
-      {16, "ImportarProd01Ncm", [](O o) { return o.Prod01; }, nullptr},
-      {17, "ImportarProd01Promo", [](O o) { return o.Prod01; }, nullptr},
+      {14, "ImportarFornGrupo", [](O o) { return o.Forn01 || o.Prod01; },
+       [](O o) { return ImportarFornGrupo(kDa, o.SoDeHoje, o.Forn01, o.Data, o.Prod01, QryE(), QryL()); }},
+      {15, "ImportarForn01", [](O o) { return o.Forn01 || o.Prod01; },
+       [](O o) { return ImportarForn01(kDa, o.SoDeHoje, o.Forn01, o.Data, o.Prod01, QryE(), QryL()); }},
+      {16, "ImportarProd01Ncm", [](O o) { return o.Prod01; },
+       [](O o) { return ImportarProd01Ncm(kDa, o.SoDeHoje, o.Prod01, o.Data, ConE(), ConL()); }},
+      {17, "ImportarProd01Promo", [](O o) { return o.Prod01; },
+       [](O o) { return ImportarProd01Promo(kDa, o.SoDeHoje, o.Prod01, o.Data, ConE(), ConL()); }},
       {18, "ImportarGrup01", [](O o) { return o.Prod01; },
        [](O o) { return ImportarGrup01(kDa, o.SoDeHoje, o.Prod01, o.Data, QryE(), QryL()); }},
-      {19, "ImportarProd01Cor", [](O o) { return o.Prod01; }, nullptr},
-      {20, "ImportarProd01Foto", [](O o) { return o.Prod01; }, nullptr},
-      {21, "ImportarProd01Marca", [](O o) { return o.Prod01; }, nullptr},
-      {22, "ImportarProd01Artigo", [](O o) { return o.Prod01; }, nullptr},
+      {19, "ImportarProd01Cor", [](O o) { return o.Prod01; },
+       [](O o) { return ImportarProd01Cor(kDa, o.SoDeHoje, o.Prod01, o.Data, QryE(), QryL()); }},
+      {20, "ImportarProd01Foto", [](O o) { return o.Prod01; },
+       [](O o) { return ImportarProd01Foto(kDa, o.SoDeHoje, o.Prod01, o.Data, QryE(), QryL()); }},
+      {21, "ImportarProd01Marca", [](O o) { return o.Prod01; },
+       [](O o) { return ImportarProd01Marca(kDa, o.SoDeHoje, o.Prod01, o.Data, QryE(), QryL()); }},
+      {22, "ImportarProd01Artigo", [](O o) { return o.Prod01; },
+       [](O o) { return ImportarProd01Artigo(kDa, o.SoDeHoje, o.Prod01, o.Data, QryE(), QryL()); }},
       {23, "ImportarProd01", [](O o) { return o.Prod01; },
        [](O o) { return ImportarProd01(kDa, o.SoDeHoje, o.Prod01, o.Data, o.Qtda01, o.Dev01ApagarCodBarras); }},
   };

@@ -80,6 +80,16 @@ TEST_F(ComandoReceberTeste, ListaSemCaixaDataEFiltro) {
   EXPECT_TRUE(DmMaster().vImportarSoDeHoje);
 }
 
+TEST_F(ComandoReceberTeste, SemListaAsCaixasIniciaisDaPagina) {
+  Executar(*escritorio_, {"insert into Prod01 (CodProd, Descr, Data_Cad) values ('P1', 'Novo', current_date)",
+                          "insert into Prod01 (CodProd, Descr, Data_Cad) values ('P2', 'Antigo', '01.01.2020')"});
+  EXPECT_EQ(ComandoReceber({}), 0);
+  EXPECT_EQ(Valor(*loja_, "select list(CodProd) from Prod01"), "P1");  // only the recent one
+  EXPECT_EQ(Contar(*loja_, "Area01"), 0);
+  EXPECT_TRUE(DmMaster().vClie01Promo_V);
+  EXPECT_TRUE(janela_->LogContem("Importado Produto"));
+}
+
 TEST_F(ComandoReceberTeste, FalhaSemLojaOuComErroDoBancoDa1) {
   DefinirCodigoLoja("");
   EXPECT_EQ(ComandoReceber({"--cadastros", "Area01"}), 1);

@@ -168,3 +168,42 @@ TEST_F(ReceberCadastrosTeste, SelecaoQueFalhaDeixaOsPassosSeguiremMasORecebiment
 
 }  // namespace
 }  // namespace quib
+
+namespace quib {
+namespace {
+
+TEST_F(ReceberCadastrosTeste, ProdutosDePontaAPontaEUmaExcecaoQueEscapa) {
+  Executar(*escritorio_, {"insert into Forn01 (CodForn, Nome) values ('F1', 'Malharia')",
+                          "insert into Grup01 (Grupo, Titulo) values ('G1', 'Camisas')",
+                          "insert into Prod01 (CodProd, Descr, CodForn, Grupo) values ('P''02', 'Camisa', 'F1', 'G1')",
+                          "insert into Qtda01 (CodProd, Numero, Loja1) values ('P''02', 'M', 4)",
+                          "insert into Devi01 (CodProd, CodClie, Defeito) values ('P''02', 'M', '789')",
+                          "insert into Prod01_LojaPreco (CodProd, Loja, Venda) values ('P''02', '01', 10)"});
+  Executar(*loja_, {"insert into Loja01 (CodLoja) values ('01')"});
+  DmLoja().Loja01_RetornaLista();
+  MarcarTodas();
+  ASSERT_TRUE(ReceberCadastros({.Data = kHoje, .Prod01 = true, .Clie01Promo = true}));
+  EXPECT_EQ(Valor(*loja_, "select Nome from Forn01"), "Malharia");
+  EXPECT_EQ(Valor(*loja_, "select Titulo from Grup01"), "Camisas");
+  EXPECT_EQ(Valor(*loja_, "select p.Descr, q.Loja1, d.Defeito, cast(l.Venda as integer) from Prod01 p join Qtda01 q "
+                          "on q.CodProd = p.CodProd join Devi01 d on d.CodProd = p.CodProd join Prod01_LojaPreco l on "
+                          "l.CodProd = p.CodProd"),
+            "Camisa|4|789|10");
+  EXPECT_EQ(janela_->lblMsgUser, "Importação de cadastro foi concluída");
+  ConferirRepouso();
+
+  // A store code that is not a number cannot name a stock column: the error leaves the receive
+  // after the boxes are back at rest; what the earlier steps committed stays.
+  Executar(*loja_, {"insert into Loja01 (CodLoja) values ('X1')"});
+  DmLoja().Loja01_RetornaLista();
+  Executar(*escritorio_, {"update Forn01 set Nome = 'Malharia Sul'"});
+  MarcarTodas();
+  janela_->progresso.clear();
+  EXPECT_THROW(ReceberCadastros({.Data = kHoje, .Prod01 = true}), ErroConversao);
+  EXPECT_EQ(Valor(*loja_, "select Nome from Forn01"), "Malharia Sul");
+  EXPECT_EQ(janela_->lblMsgUser, "");
+  ConferirRepouso();
+}
+
+}  // namespace
+}  // namespace quib
