@@ -1,7 +1,10 @@
 #include "sync/cadastros/passos_recebimento.h"
 
+#include <string>
+
 #include "db/modulos.h"
 #include "sync/cadastros/cadastros_gerais.h"
+#include "sync/cadastros/clie01.h"
 #include "sync/cadastros/fornecedores.h"
 #include "sync/cadastros/grup01.h"
 #include "sync/cadastros/prod01.h"
@@ -23,8 +26,7 @@ Connection& ConL() { return DmLoja().FDConnection1; }
 
 }  // namespace
 
-// order, step, runs when, call. A null call is a step this version does not have yet: when its
-// options ask for it the receive stops there with false.
+// order, step, runs when, call.
 const std::vector<PassoRecebimento>& PassosRecebimento() {
   static const std::vector<PassoRecebimento> passos = {
       {1, "ImportarCadUfCidade",
@@ -54,7 +56,11 @@ const std::vector<PassoRecebimento>& PassosRecebimento() {
       {11, "ImportarUsuario", [](O o) { return o.Usuario; },
        [](O o) { return ImportarUsuario(kDa, o.Usuario, QryE(), QryL()); }},
       {12, "ImportarGCli01", [](O o) { return o.Clie01; }, [](O) { return ImportarGCli01(kDa, ConE(), ConL()); }},
-      {12, "ImportarClie01", [](O o) { return o.Clie01; }, nullptr},
+      {12, "ImportarClie01", [](O o) { return o.Clie01; },
+       [](O) {
+         std::string semCodigo;  // the customers chosen for the run, not a single one
+         return ImportarClie01(kDa, semCodigo);
+       }},
       {13, "ImportarClie01Promo", [](O o) { return o.Clie01Promo; },
        [](O o) { return ImportarClie01Promo(kDa, o.SoDeHoje, o.Data); }},
       {14, "ImportarFornGrupo", [](O o) { return o.Forn01 || o.Prod01; },

@@ -10,7 +10,7 @@ struct PassoRecebimento {
   int ordem;
   const char* nome;
   bool (*rodaQuando)(const TOpcoesRecebimento&);
-  bool (*importar)(const TOpcoesRecebimento&);  // null: the step is not built in this version
+  bool (*importar)(const TOpcoesRecebimento&);
 };
 
 const std::vector<PassoRecebimento>& PassosRecebimento();

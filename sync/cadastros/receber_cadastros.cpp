@@ -48,11 +48,6 @@ bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes) {
   const int errosAntes = ErrosSQLReportados();
   for (const PassoRecebimento& passo : PassosRecebimento()) {
     if (!passo.rodaQuando(pOpcoes)) continue;
-    if (!passo.importar) {
-      janela.AddLog(std::string("Passo ") + passo.nome + " não disponível nesta versão: recebimento interrompido",
-                    true);
-      return false;
-    }
     if (!passo.importar(pOpcoes)) return false;
   }
   // A selection that failed was taken for an empty one and the steps went on; the receive is
