@@ -46,6 +46,7 @@ class JanelaMuda : public Janela {
   void InicializarBarrasdePrograsso(bool, const std::string& t, int p, int) override {
     if (p == -1) Detalhe(t);
   }
+  void DefinirTituloProgresso(const std::string&) override {}
   void Detalhe(const std::string& t) {
     static const bool ativo = std::getenv("QUIB01_BENCH_DETALHE") != nullptr;
     static const auto inicio = Relogio::now();
