@@ -1,5 +1,8 @@
 #include "db/bibliotecaDB.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "db/utilitarios.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
@@ -113,8 +116,7 @@ TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscar
     query.SortBy("");
     query.Close();
     query.SetSQL(sql);
-    query.Prepare();
-    query.Open();
+    query.Open();  // prepares a new text in the transaction it opens with
     if (buscarTodos) {  // rows are fetched whole on open; the count is already exact
       query.Last();
       query.First();
@@ -190,7 +192,19 @@ std::string DataSQL(TDateTime data) { return FormatarData(data); }
 std::string DataSQLAspas(TDateTime data) { return "'" + DataSQL(data) + "'"; }
 std::string DataHoraSQL(TDateTime dataHora) { return FormatarDataHora(dataHora); }
 std::string DataHoraSQLAspas(TDateTime dataHora) { return "'" + DataHoraSQL(dataHora) + "'"; }
-std::string NumeroSQL(double numero) { return fb::NumeroTexto(numero); }
+// The shortest text that reads back as the same double: plain decimals from 1E-5 up to 1E15, an
+// exponent outside.
+std::string NumeroSQL(double numero) {
+  if (numero == 0) return "0";
+  char buf[64];
+  double mag = std::fabs(numero);
+  bool simples = mag >= 1e-5 && mag < 1e15;
+  std::string texto(buf, std::to_chars(buf, buf + sizeof buf, numero,
+                                       simples ? std::chars_format::fixed : std::chars_format::scientific).ptr);
+  if (simples) return texto;
+  auto e = texto.find('e');
+  return texto.substr(0, e) + "E" + std::to_string(std::stoi(texto.substr(e + 1)));
+}
 
 std::string TextoSQLAspas(const std::string& texto) {
   std::string r = "'";

@@ -84,7 +84,7 @@ std::string DataSQL(TDateTime data);
 std::string DataSQLAspas(TDateTime data);
 std::string DataHoraSQL(TDateTime dataHora);
 std::string DataHoraSQLAspas(TDateTime dataHora);
-std::string NumeroSQL(double numero);
+std::string NumeroSQL(double numero);  // the shortest text that reads back the same value
 std::string TextoSQLAspas(const std::string& texto);  // 'text' with inner quotes doubled
 
 // Statement builder (the process-wide lists).

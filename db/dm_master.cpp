@@ -1,5 +1,4 @@
 #include "db/modulos.h"
-#include "sync/cadastros/sql_origem.h"
 
 namespace quib {
 
@@ -32,7 +31,7 @@ bool TDmMaster::LerGenerator(const std::string& NameGen, int incremento, Query& 
   return true;
 }
 
-bool TDmMaster::LojaParam01() {
+bool TDmMaster::LojaParam01(const std::string& sqlParam01) {
   Connection& loja = DmLoja().FDConnection1;
   if (!loja.Connected()) {  // a connection check: the setup runs and a bad installation shows
     loja.Open();
@@ -41,7 +40,7 @@ bool TDmMaster::LojaParam01() {
   auto query = CriarQuery(loja);
   MemTable& param01 = DmLoja().CdsParam01;
   AbrirTabelaVirtual(param01, true);
-  AbrirSQL(*query, SqlOrigem.Param01, false);
+  AbrirSQL(*query, sqlParam01, false);
   // A failed statement was already reported; copying nothing would pass for an empty table.
   if (!query->Active()) return false;
   if (param01.FieldCount() == 0)

@@ -56,7 +56,8 @@ class TDmMaster {
   int GeneratorValue(const std::string& NameGen, int incremento, Query& pQuery);
   // The same draw, false when the read failed (already shown and logged) instead of throwing.
   bool LerGenerator(const std::string& NameGen, int incremento, Query& pQuery, long long& pValor);
-  bool LojaParam01();
+  // Reloads the store's copy of Param01 with the source text it is given.
+  bool LojaParam01(const std::string& sqlParam01);
   bool cdsClie01LojaToEscritorio_Locate(TDestinoAtualizacao pDestAtz, const std::string& pCodCliePesq,
                                         std::string& pCodiClieRetorno);
 };

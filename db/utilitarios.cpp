@@ -66,46 +66,4 @@ bool TextoNaLista(const ListaTextos& lista, const std::string& texto) {
   return PosicaoNaLista(lista, texto, indice);
 }
 
-std::string Maiusculas(const std::string& texto) {
-  std::string r = texto;
-  for (size_t i = 0; i < r.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(r[i]);
-    if (c >= 'a' && c <= 'z') {
-      r[i] = static_cast<char>(c - 32);
-    } else if (c == 0xC3 && i + 1 < r.size()) {
-      // UTF-8 Latin-1 supplement: à..þ (0xA0..0xBE) to À..Þ, except ÷ (0xB7).
-      unsigned char d = static_cast<unsigned char>(r[i + 1]);
-      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) r[i + 1] = static_cast<char>(d - 0x20);
-      ++i;
-    }
-  }
-  return r;
-}
-
-namespace {
-// The byte at i in capitals (ASCII letters, and the second byte of UTF-8 Latin-1 letters).
-unsigned char ByteMaiusculo(const std::string& s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (i > 0 && static_cast<unsigned char>(s[i - 1]) == 0xC3 && c >= 0xA0 && c <= 0xBE && c != 0xB7)
-    return static_cast<unsigned char>(c - 0x20);
-  return c;
-}
-}  // namespace
-
-// Compares in place: names are looked up on every row of large transfers.
-bool IguaisSemCaixa(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ByteMaiusculo(a, i) != ByteMaiusculo(b, i)) return false;
-  return true;
-}
-
-std::string Aparar(const std::string& texto) {
-  size_t ini = 0, fim = texto.size();
-  while (ini < fim && static_cast<unsigned char>(texto[ini]) <= ' ') ++ini;
-  while (fim > ini && static_cast<unsigned char>(texto[fim - 1]) <= ' ') --fim;
-  return texto.substr(ini, fim - ini);
-}
-
 }  // namespace quib

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plataforma/datahora.h"
+#include "plataforma/texto.h"
 
 namespace quib {
 
@@ -30,10 +31,5 @@ template <typename T>
 T IfThenVariant(bool condicao, const T& seVerdadeiro, const T& seFalso) {
   return condicao ? seVerdadeiro : seFalso;
 }
-
-// Text helpers used across the system.
-std::string Maiusculas(const std::string& texto);  // ASCII and Latin-1 letters in UTF-8
-bool IguaisSemCaixa(const std::string& a, const std::string& b);
-std::string Aparar(const std::string& texto);     // blanks and control characters at both ends
 
 }  // namespace quib

@@ -19,19 +19,6 @@
 namespace quib {
 namespace {
 
-std::string Aparar(const std::string& s) { return SemBrancosNasPontas(s); }
-
-bool MesmoNome(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The line without its line end and, on the first line, without a UTF-8 byte order mark.
 std::string Conteudo(const std::string& linha, bool primeira) {
   size_t f = linha.size();
@@ -42,11 +29,11 @@ std::string Conteudo(const std::string& linha, bool primeira) {
 }
 
 std::optional<std::string> NomeDaSecao(const std::string& conteudo) {
-  std::string t = Aparar(conteudo);
+  std::string t = SemBrancosNasPontas(conteudo);
   if (t.empty() || t[0] != '[') return std::nullopt;
   size_t fim = t.rfind(']');
   if (fim == 0 || fim == std::string::npos) return std::nullopt;
-  return Aparar(t.substr(1, fim - 1));
+  return SemBrancosNasPontas(t.substr(1, fim - 1));
 }
 
 struct Entrada {
@@ -54,11 +41,11 @@ struct Entrada {
 };
 
 std::optional<Entrada> EntradaDaLinha(const std::string& conteudo) {
-  std::string t = Aparar(conteudo);
+  std::string t = SemBrancosNasPontas(conteudo);
   if (t.empty() || t[0] == ';' || t[0] == '[') return std::nullopt;
   size_t igual = t.find('=');
   if (igual == std::string::npos) return std::nullopt;
-  Entrada e{Aparar(t.substr(0, igual)), Aparar(t.substr(igual + 1))};
+  Entrada e{SemBrancosNasPontas(t.substr(0, igual)), SemBrancosNasPontas(t.substr(igual + 1))};
   if (e.chave.empty()) return std::nullopt;
   return e;
 }
@@ -257,17 +244,17 @@ PerfilIni::Posicao PerfilIni::Localizar(const std::string& secao, const std::str
     std::string c = Conteudo(linhas_[i], i == 0);
     if (auto nome = NomeDaSecao(c)) {
       if (dentro) break;  // the first matching section is the only one looked at
-      if (MesmoNome(*nome, secao)) {
+      if (IguaisSemCaixa(*nome, secao)) {
         dentro = true;
         p.secao = p.ultimaNaoBranca = i;
       }
       continue;
     }
     if (!dentro) continue;
-    if (!Aparar(c).empty()) p.ultimaNaoBranca = i;
+    if (!SemBrancosNasPontas(c).empty()) p.ultimaNaoBranca = i;
     if (!p.chave) {
       auto e = EntradaDaLinha(c);
-      if (e && MesmoNome(e->chave, chave)) p.chave = i;
+      if (e && IguaisSemCaixa(e->chave, chave)) p.chave = i;
     }
   }
   return p;

@@ -20,14 +20,6 @@ namespace {
 const char* const kChave = "hkey_current_user\\software\\bramolini\\varmel";
 const char* const kChaveCurta = "hkcu\\software\\bramolini\\varmel";
 
-std::string Minusculas(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool Branco(char c) { return EhBranco(c); }
-std::string Aparar(const std::string& s) { return SemBrancosNasPontas(s); }
 
 bool ComecaCom(const std::string& s, const std::string& prefixo) {
   return s.size() >= prefixo.size() && Minusculas(s.substr(0, prefixo.size())) == prefixo;
@@ -175,7 +167,7 @@ std::string LerEntreAspas(const std::string& s, size_t& i) {
 
 void SoBrancosAte(const std::string& s, size_t i) {
   for (; i < s.size(); ++i)
-    if (!Branco(s[i])) throw ErroLinha("texto inesperado depois do valor");
+    if (!EhBranco(s[i])) throw ErroLinha("texto inesperado depois do valor");
 }
 
 std::vector<unsigned char> LerBytesHex(const std::string& lista) {
@@ -183,7 +175,7 @@ std::vector<unsigned char> LerBytesHex(const std::string& lista) {
   std::string item;
   std::stringstream partes(lista);
   while (std::getline(partes, item, ',')) {
-    item = Aparar(item);
+    item = SemBrancosNasPontas(item);
     if (item.empty() && partes.eof()) break;  // trailing comma
     if (item.size() != 2 || ValorHex(item[0]) < 0 || ValorHex(item[1]) < 0)
       throw ErroLinha("byte hexadecimal inválido '" + item + "'");
@@ -195,7 +187,7 @@ std::vector<unsigned char> LerBytesHex(const std::string& lista) {
 ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
   ValorLido v;
   size_t i = 0;
-  while (i < linha.size() && Branco(linha[i])) ++i;
+  while (i < linha.size() && EhBranco(linha[i])) ++i;
   if (i < linha.size() && linha[i] == '@') {
     ++i;
   } else if (i < linha.size() && linha[i] == '"') {
@@ -203,10 +195,10 @@ ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
   } else {
     throw ErroLinha("esperava um nome de valor entre aspas ou @");
   }
-  while (i < linha.size() && Branco(linha[i])) ++i;
+  while (i < linha.size() && EhBranco(linha[i])) ++i;
   if (i >= linha.size() || linha[i] != '=') throw ErroLinha("falta o '=' depois do nome do valor");
   ++i;
-  while (i < linha.size() && Branco(linha[i])) ++i;
+  while (i < linha.size() && EhBranco(linha[i])) ++i;
   std::string dado = linha.substr(i);
 
   if (!dado.empty() && dado[0] == '"') {
@@ -215,12 +207,12 @@ ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
     SoBrancosAte(dado, j);
     return v;
   }
-  if (Aparar(dado) == "-") {
+  if (SemBrancosNasPontas(dado) == "-") {
     v.apagar = true;
     return v;
   }
   if (ComecaCom(dado, "dword:")) {
-    std::string hex = Aparar(dado.substr(6));
+    std::string hex = SemBrancosNasPontas(dado.substr(6));
     if (hex.empty() || hex.size() > 8) throw ErroLinha("dword inválido '" + hex + "'");
     std::uint32_t n = 0;
     for (char c : hex) {
@@ -318,7 +310,7 @@ bool RegistroVarMEL::AbrirChave(const std::string& caminhoArquivo) {
   std::map<std::string, Valor> lidos;
   for (size_t i = 0; i < linhas.size(); ++i) {
     const size_t inicio = i;
-    std::string linha = Aparar(linhas[i]);
+    std::string linha = SemBrancosNasPontas(linhas[i]);
     if (linha.empty() || linha[0] == ';') continue;
 
     if (!cabecalho) {
@@ -332,14 +324,14 @@ bool RegistroVarMEL::AbrirChave(const std::string& caminhoArquivo) {
     // Hex data may continue on the next lines, each ending with a backslash but the last.
     while (!linha.empty() && linha.back() == '\\' && i + 1 < linhas.size()) {
       linha.pop_back();
-      linha += Aparar(linhas[++i]);
+      linha += SemBrancosNasPontas(linhas[++i]);
     }
 
     if (linha[0] == '[') {
       if (linha.back() != ']') throw erro(inicio, "linha de chave sem ']'");
-      std::string caminho = Aparar(linha.substr(1, linha.size() - 2));
+      std::string caminho = SemBrancosNasPontas(linha.substr(1, linha.size() - 2));
       bool apagar = !caminho.empty() && caminho[0] == '-';
-      if (apagar) caminho = Aparar(caminho.substr(1));
+      if (apagar) caminho = SemBrancosNasPontas(caminho.substr(1));
       while (!caminho.empty() && caminho.back() == '\\') caminho.pop_back();
       caminho = Minusculas(caminho);
       naChave = caminho == kChave || caminho == kChaveCurta;

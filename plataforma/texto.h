@@ -1,17 +1,20 @@
 #pragma once
-// Blank handling shared by the text file readers (registry export, INI profile).
+// Text helpers shared by every layer. Letters are ASCII and the Latin-1 letters in UTF-8.
 #include <string>
 
 namespace quib {
 
-inline bool EhBranco(char c) { return c == ' ' || c == '\t'; }
+std::string Maiusculas(const std::string& texto);
+std::string Minusculas(const std::string& texto);
+// Compares in place, without building copies.
+bool IguaisSemCaixa(const std::string& a, const std::string& b);
 
-// The text without blanks and tabs at either end.
-inline std::string SemBrancosNasPontas(const std::string& s) {
-  size_t i = 0, f = s.size();
-  while (i < f && EhBranco(s[i])) ++i;
-  while (f > i && EhBranco(s[f - 1])) --f;
-  return s.substr(i, f - i);
-}
+// Without blanks and control characters (every byte up to ' ') at either end.
+std::string Aparar(const std::string& texto);
+
+// Without blanks and tabs at either end; other control characters stay (line readers that keep
+// what the file holds).
+inline bool EhBranco(char c) { return c == ' ' || c == '\t'; }
+std::string SemBrancosNasPontas(const std::string& texto);
 
 }  // namespace quib

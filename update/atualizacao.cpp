@@ -10,6 +10,7 @@
 #include "plataforma/espera.h"
 #include "plataforma/janela.h"
 #include "plataforma/versao.h"
+#include "plataforma/texto.h"
 #include "update/soma_sha256.h"
 
 namespace fs = std::filesystem;
@@ -28,12 +29,6 @@ constexpr int kTentativasIniciais = 3;
 void Passo(const PedidoAtualizacao& pedido, const std::string& nome, int pausaMs) {
   if (pedido.aoPasso) pedido.aoPasso(nome);
   if (pausaMs > 0) Esperar(std::chrono::milliseconds(pausaMs));
-}
-
-std::string Minusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return texto;
 }
 
 // The archive must be the one the manifest announced, carry the program, and none of its entries

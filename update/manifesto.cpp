@@ -5,23 +5,10 @@
 #include <vector>
 
 #include "plataforma/registro.h"
+#include "plataforma/texto.h"
 
 namespace quib {
 namespace {
-
-std::string Aparado(std::string texto) {
-  auto branco = [](unsigned char c) { return std::isspace(c) != 0; };
-  while (!texto.empty() && branco(texto.back())) texto.pop_back();
-  std::size_t inicio = 0;
-  while (inicio < texto.size() && branco(texto[inicio])) ++inicio;
-  return texto.substr(inicio);
-}
-
-std::string Minusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return texto;
-}
 
 bool SoDigitosEPontos(const std::string& texto) {
   if (texto.empty() || texto.front() == '.' || texto.back() == '.') return false;
@@ -65,7 +52,7 @@ std::optional<EntradaManifesto> LerManifesto(const std::string& texto, const std
     if (erro) *erro = motivo;
     return std::nullopt;
   };
-  const std::string secaoProcurada = Minusculas(Aparado(identificador));
+  const std::string secaoProcurada = Minusculas(Aparar(identificador));
   bool naSecao = false, achouSecao = false;
   std::optional<std::string> versao, url, sha256;
 
@@ -74,21 +61,21 @@ std::optional<EntradaManifesto> LerManifesto(const std::string& texto, const std
   while (inicio < texto.size()) {
     std::size_t fim = texto.find('\n', inicio);
     if (fim == std::string::npos) fim = texto.size();
-    std::string linha = Aparado(texto.substr(inicio, fim - inicio));
+    std::string linha = Aparar(texto.substr(inicio, fim - inicio));
     inicio = fim + 1;
     if (linha.empty() || linha[0] == ';' || linha[0] == '#') continue;
     if (linha[0] == '[') {
       std::size_t fecha = linha.find(']');
       if (fecha == std::string::npos) continue;
-      naSecao = Minusculas(Aparado(linha.substr(1, fecha - 1))) == secaoProcurada;
+      naSecao = Minusculas(Aparar(linha.substr(1, fecha - 1))) == secaoProcurada;
       achouSecao = achouSecao || naSecao;
       continue;
     }
     if (!naSecao) continue;
     std::size_t igual = linha.find('=');
     if (igual == std::string::npos) continue;
-    std::string chave = Minusculas(Aparado(linha.substr(0, igual)));
-    std::string valor = Aparado(linha.substr(igual + 1));
+    std::string chave = Minusculas(Aparar(linha.substr(0, igual)));
+    std::string valor = Aparar(linha.substr(igual + 1));
     if (valor.size() >= 2 && valor.front() == '"' && valor.back() == '"') valor = valor.substr(1, valor.size() - 2);
     // The first of repeated keys counts, as in Windows profile files.
     if (chave == "versao" && !versao) versao = valor;
@@ -137,12 +124,12 @@ std::string UrlDoManifesto() {
 VersaoDisponivel VerificarNovaVersao(const std::string& urlManifesto, const std::string& identificador,
                                      const std::string& versaoAtual, const TemposDownload& tempos) {
   VersaoDisponivel resultado;
-  if (Aparado(urlManifesto).empty()) {
+  if (Aparar(urlManifesto).empty()) {
     LogAtualizacao("Atualização: endereço do manifesto não configurado (AtualizacaoUrl)");
     return resultado;
   }
   std::string texto, erro;
-  if (!BaixarTexto(Aparado(urlManifesto), texto, erro, tempos)) {
+  if (!BaixarTexto(Aparar(urlManifesto), texto, erro, tempos)) {
     LogAtualizacao("Atualização: não foi possível ler o manifesto \"" + urlManifesto + "\": " + erro);
     return resultado;
   }

@@ -137,6 +137,7 @@ Transaction::~Transaction() {
 ITransaction* Transaction::StartOn(Connection& c, bool readOnly) {
   c.EnsureConnected();
   ChamadasDe chamadas(c);
+  ++c.uso_.transacoes;
   return Chamar([&](ThrowStatusWrapper* st) {
     IXpbBuilder* tpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
     struct Liberar {

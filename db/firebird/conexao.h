@@ -58,11 +58,20 @@ class Connection {
   // Changes at every connect, so prepared statements of an older attachment are dropped.
   uint64_t Generation() const { return generation_; }
 
+  // What this connection asked of the server so far, for diagnostics and benchmarks.
+  struct Contagem {
+    uint64_t transacoes = 0;  // transactions started
+    uint64_t preparos = 0;    // statement texts prepared
+  };
+  const Contagem& Uso() const { return uso_; }
+  void ContarPreparo() { ++uso_.preparos; }
+
  private:
   friend class Transaction;
   Firebird::IAttachment* Conectar(const std::string& alvo);
   Firebird::IAttachment* attachment_ = nullptr;
   uint64_t generation_ = 0;
+  Contagem uso_;
   std::set<Transaction*> transactions_;
 };
 

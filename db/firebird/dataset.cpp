@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "db/utilitarios.h"
+#include "plataforma/texto.h"
 
 namespace quib::fb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "db/utilitarios.h"
+#include "plataforma/texto.h"
 
 namespace quib::fb {
 namespace {

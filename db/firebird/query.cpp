@@ -4,7 +4,7 @@
 
 #include "db/firebird/cliente.h"
 #include "db/firebird/mensagem.h"
-#include "db/utilitarios.h"
+#include "plataforma/texto.h"
 
 namespace quib::fb {
 
@@ -44,6 +44,7 @@ struct Preparado {
 
 std::unique_ptr<Preparado> Preparar(Connection& con, ITransaction* tra, const std::string& texto) {
   auto p = std::make_unique<Preparado>();
+  con.ContarPreparo();
   Chamar([&](ThrowStatusWrapper* st) {
     p->stmt = con.Attachment()->prepare(st, tra, 0, texto.c_str(), SQL_DIALECT_V6,
                                         IStatement::PREPARE_PREFETCH_METADATA);

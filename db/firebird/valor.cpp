@@ -48,8 +48,10 @@ std::string NumeroTexto(double v) {
   std::snprintf(buf, sizeof buf, "%.15g", v);
   std::string s = buf;
   if (s.find('e') != std::string::npos || s.find('E') != std::string::npos) {
-    // %g chose exponent form for a value we write in plain decimal.
-    std::snprintf(buf, sizeof buf, "%.*f", 15, v);
+    // %g chose exponent form for a value we write in plain decimal: as many decimals as keep
+    // 15 significant digits.
+    int decimais = 14 - static_cast<int>(std::floor(std::log10(mag)));
+    std::snprintf(buf, sizeof buf, "%.*f", decimais, v);
     s = buf;
   }
   if (s.find('.') != std::string::npos) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "banco_teste.h"
 #include "janela_gravadora.h"
 
@@ -61,7 +63,9 @@ TEST(ToolkitLiterais, ValoresComoOServidorLe) {
     const char* texto;
   } casos[] = {{1234.5, "1234.5"}, {3, "3"}, {0.1, "0.1"}, {7, "7"}, {-2.25, "-2.25"},
                {0.000001, "1E-6"}, {1.5e20, "1.5E20"}, {123456789012345.0, "123456789012345"},
-               {0, "0"}, {1.0 / 3.0, "0.333333333333333"}};
+               {0, "0"}, {1.0 / 3.0, "0.3333333333333333"}, {1.2345678901234e-5, "0.000012345678901234"},
+               {0.1 + 0.2, "0.30000000000000004"}, {-9.87654321e-5, "-0.0000987654321"},
+               {1e-5, "0.00001"}, {9.999999999999999e-6, "9.999999999999999E-6"}, {1e15, "1E15"}};
   for (const auto& c : casos) EXPECT_EQ(NumeroSQL(c.numero), c.texto) << c.numero;
 
   TDateTime d = CodificarData(2024, 5, 31);
@@ -116,6 +120,25 @@ TEST(ToolkitConstrutor, UmComandoProprioNaoMisturaComOGlobalNemComOutro) {
   interno.Limpar();
   EXPECT_TRUE(interno.campos.empty() && interno.valores.empty() && interno.condicoes.empty());
   EXPECT_EQ(SqlCampos, "Pedido,Valor");
+}
+
+TEST(ToolkitLiterais, NumeroSQLLidoDeVoltaDaOMesmoValor) {
+  for (double numero : {1.2345678901234e-5, 1.0 / 3.0, 0.1 + 0.2, -9.87654321e-5, 4.9e-5, 1.0000000000000002,
+                        123456789.12345679, 2.5e-300, -1.7976931348623157e308, 1e15 - 0.125, 99999.99, 1e-5,
+                        9.999999999999999e-6, 5e-324})
+    EXPECT_EQ(std::strtod(NumeroSQL(numero).c_str(), nullptr), numero) << NumeroSQL(numero);
+}
+
+// The server converts a literal exactly while its digits fit a double's 53 bits (longer ones may
+// land one unit off in its own conversion): the values the system writes come back whole.
+TEST_F(ToolkitBanco, NumeroSQLVoltaDoServidorComOMesmoValor) {
+  for (double numero : {1.2345678901234e-5, 1.0 / 3.0, -9.87654321e-5, 4.9e-5, 0.1, 2.5e-300,
+                        -1.7976931348623157e308, 123456.789, 99999.99, 1234.5678, 0.000012345678901234}) {
+    ASSERT_TRUE(AbrirSQL(*q_, "select cast(" + NumeroSQL(numero) + " as double precision) as V from RDB$DATABASE",
+                         false))
+        << NumeroSQL(numero);
+    EXPECT_EQ(q_->FieldByName("V").AsFloat(), numero) << NumeroSQL(numero);
+  }
 }
 
 TEST_F(ToolkitBanco, ConstrutorExecutaEEsvaziaConformePedido) {
@@ -180,6 +203,20 @@ TEST_F(ToolkitBanco, SelecaoDistingueLinhasVaziaEFalha) {
     EXPECT_EQ(AbrirSelecao(*q_, c.sql, true), c.esperado) << c.sql;
     EXPECT_EQ(janela_->logs.empty(), c.esperado != TResultadoSelecao::Falhou) << c.sql;
     EXPECT_EQ(AbrirSQL(*q_, c.sql, true), c.esperado == TResultadoSelecao::ComLinhas) << c.sql;
+  }
+}
+
+TEST_F(ToolkitBanco, SelecaoDeTextoNovoUsaUmaSoTransacao) {
+  // A new text is prepared in the transaction that opens it; a known text is not prepared again.
+  struct Caso {
+    const char* sql;
+    uint64_t preparos;
+  } casos[] = {{"select Codigo from T_ITEM", 1}, {"select Nome from T_ITEM", 1}, {"select Nome from T_ITEM", 0}};
+  for (const auto& c : casos) {
+    fb::Connection::Contagem antes = con_->Uso();
+    ASSERT_NE(AbrirSelecao(*q_, c.sql, true), TResultadoSelecao::Falhou) << c.sql;
+    EXPECT_EQ(con_->Uso().transacoes - antes.transacoes, 1u) << c.sql;
+    EXPECT_EQ(con_->Uso().preparos - antes.preparos, c.preparos) << c.sql;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "db/modulos.h"
 #include "janela_gravadora.h"
 #include "modulos_teste.h"
+#include "sync/cadastros/sql_origem.h"
 
 namespace quib {
 namespace {
@@ -41,21 +42,31 @@ TEST_F(DmMasterTest, GeradorInexistenteSobeAoChamador) {
 TEST_F(DmMasterTest, LojaParam01RecarregaACopia) {
   auto q = CriarQuery(DmLoja().FDConnection1);
   ASSERT_TRUE(ExecutarSQL(*q, "insert into Param01 (EMPRESA, LOJA) values ('Rede Um', '01')"));
-  ASSERT_TRUE(DmMaster().LojaParam01());
+  ASSERT_TRUE(DmMaster().LojaParam01(SqlOrigem.Param01));
   MemTable& param01 = DmLoja().CdsParam01;
   ASSERT_EQ(param01.RecordCount(), 1);
   EXPECT_EQ(param01.FieldByName("EMPRESA").AsString(), "Rede Um");
 
   ASSERT_TRUE(ExecutarSQL(*q, "update Param01 set EMPRESA = 'Rede Dois'"));
-  ASSERT_TRUE(DmMaster().LojaParam01());
+  ASSERT_TRUE(DmMaster().LojaParam01(SqlOrigem.Param01));
   ASSERT_EQ(param01.RecordCount(), 1);  // emptied before the copy, not appended to
+  EXPECT_EQ(param01.FieldByName("EMPRESA").AsString(), "Rede Dois");
+}
+
+TEST_F(DmMasterTest, LojaParam01CopiaOQueOTextoRecebidoSeleciona) {
+  auto q = CriarQuery(DmLoja().FDConnection1);
+  ASSERT_TRUE(ExecutarSQL(*q, "insert into Param01 (EMPRESA, LOJA) values ('Rede Um', '01')"));
+  ASSERT_TRUE(ExecutarSQL(*q, "insert into Param01 (EMPRESA, LOJA) values ('Rede Dois', '02')"));
+  ASSERT_TRUE(DmMaster().LojaParam01("select EMPRESA from Param01 where LOJA = '02'"));
+  MemTable& param01 = DmLoja().CdsParam01;
+  ASSERT_EQ(param01.RecordCount(), 1);
   EXPECT_EQ(param01.FieldByName("EMPRESA").AsString(), "Rede Dois");
 }
 
 TEST_F(DmMasterTest, LojaParam01QueNaoLeAvisaEFalha) {
   auto q = CriarQuery(DmLoja().FDConnection1);
   ASSERT_TRUE(ExecutarSQL(*q, "drop table Param01"));
-  EXPECT_FALSE(DmMaster().LojaParam01());
+  EXPECT_FALSE(DmMaster().LojaParam01(SqlOrigem.Param01));
   EXPECT_NE(janela_->memo2.find("Param01"), std::string::npos);
 }
 
