@@ -122,7 +122,7 @@ bool RecarregarParam01SemEmpresa() {
   if (copia.Active()) copia.First();
   const bool semEmpresa = !copia.Active() || copia.RecordCount() == 0 || !CampoExiste(copia, "EMPRESA") ||
                           Aparar(CampoComoTexto(copia, "EMPRESA")).empty();
-  if (semEmpresa) DmMaster().LojaParam01();  // a failed reload was reported; the rows are written
+  if (semEmpresa) DmMaster().LojaParam01(SqlOrigem.Param01);  // a failed reload was reported; the rows are written
   return true;
 }
 

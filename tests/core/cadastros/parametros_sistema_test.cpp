@@ -139,7 +139,7 @@ TEST_F(Param01Teste, DuasLinhasNaLojaSaoAmbasAtualizadas) {
   Executar(*loja_, {"insert into Param01 (EMPRESA, FAX, TAB1) values ('Loja A', '1', 9)",
                     "insert into Param01 (EMPRESA, FAX, TAB1) values ('   ', '2', 8)",
                     "insert into Param01_Modulo values ('VELHO', 'S')"});
-  ASSERT_TRUE(DmMaster().LojaParam01());  // the copy has a company: it is not reloaded
+  ASSERT_TRUE(DmMaster().LojaParam01(SqlOrigem.Param01));  // the copy has a company: it is not reloaded
   ASSERT_TRUE(Importar());
   // The office's null FAX is written over both rows too.
   EXPECT_EQ(Parametros(), "2|Empresa D'Ávila|12.345.678/0001-90|125|10.50|-");

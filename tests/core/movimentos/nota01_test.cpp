@@ -81,7 +81,9 @@ TEST(TextoParaWin1252, BytesDoWin1252OuRecusa) {
     SCOPED_TRACE(c.texto);
     std::string bytes;
     EXPECT_EQ(TextoParaWin1252(c.texto, bytes), c.cabe);
-    if (c.cabe) EXPECT_EQ(bytes, c.bytes);
+    if (c.cabe) {
+      EXPECT_EQ(bytes, c.bytes);
+    }
   }
 }
 
