@@ -77,7 +77,7 @@ class Unidade {
     if (!concluida_) Desfazer();
   }
   ITransaction* Handle() const { return tra_; }
-  void Concluir() {
+  void Terminar() {
     if (explicita_) {
       if (savepoint_) Executar("RELEASE SAVEPOINT QUIB_LOTE");
     } else {
@@ -189,7 +189,7 @@ void Query::Prepare() {
     if (Prepared()) return;
     Unidade unidade(connection_, transaction_, false, true);
     PrepareInterno(unidade.Handle());
-    unidade.Concluir();
+    unidade.Terminar();
   });
 }
 
@@ -277,7 +277,7 @@ void Query::OpenInterno() {
       if (!p.saidas.empty()) lerLinha();
     }
   });
-  unidade.Concluir();
+  unidade.Terminar();
   active_ = true;
   First();
 }
@@ -360,7 +360,7 @@ void Query::FecharCursor(bool concluir) {
   }
   if (impl_->unidadeDoCursor && concluir) {
     try {
-      impl_->unidadeDoCursor->Concluir();
+      impl_->unidadeDoCursor->Terminar();
     } catch (const ErroBanco&) {
       // Nothing was written in it: the rows read stand.
     }
@@ -395,7 +395,7 @@ void Query::ExecuteInterno(int n, int offset) {
 
   if (n == 0) {
     Chamar([&](ThrowStatusWrapper* st) { executarLinha(st, unidade.Handle(), offset); });
-    unidade.Concluir();
+    unidade.Terminar();
     return;
   }
 
@@ -427,7 +427,7 @@ void Query::ExecuteInterno(int n, int offset) {
     Chamar([&](ThrowStatusWrapper* st) {
       for (int linha = offset; linha <= ultimo; ++linha) executarLinha(st, tra, linha);
     });
-    unidade.Concluir();
+    unidade.Terminar();
     return;
   }
 
@@ -484,7 +484,7 @@ void Query::ExecuteInterno(int n, int offset) {
     rowsAffected_ += linhas;
     linha += linhas;
   }
-  unidade.Concluir();
+  unidade.Terminar();
 }
 
 }  // namespace quib::fb
