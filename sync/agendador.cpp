@@ -1,0 +1,131 @@
+#include "sync/agendador.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "plataforma/aplicacao.h"
+#include "plataforma/janela.h"
+#include "sync/cadastros/receber_cadastros.h"
+#include "sync/movimentos/sincronizar_movimentos.h"
+
+namespace quib {
+
+const std::array<DefinicaoContador, kContadores>& DefinicoesContadores() {
+  using C = Controles;
+  using K = TConfiguracao;
+  static const std::array<DefinicaoContador, kContadores> tabela = {{
+      {"vTimerEnviar_Pedi01_TpG", &C::LblTimerEnviarPedi01TpG, "Fundo de caixa : ", &K::Pedi01_TpG,
+       tmFundoDeCaixa, &C::cbSicronizarPedi01_TpG},
+      {"vTimerEnviar_Pedi01_Tp1", &C::LblTimerEnviarPedi01Tp1, "Vendas ........: ", &K::Pedi01_Tp1, tmVenda,
+       &C::cbSicronizarPedi01_Tp1},
+      {"vTimerEnviar_Pedi01_Tp5", &C::LblTimerEnviarPedi01Tp5, "Dev. clientes .: ", &K::Pedi01_Tp5, tmDevolucaoDeCliente,
+       &C::cbSicronizarPedi01_Tp5},
+      {"vTimerEnviar_Pedi01_Tp3", nullptr, "", &K::Pedi01_Tp3, tmTransferencia, &C::cbSicronizarPedi01_Tp3},
+      {"vTimerEnviar_Paga01DespLoja", &C::LblTimerEnviarPaga01DespLoja, "Despesas loja .: ", &K::Paga01DespLoja, tmDespesasDaLoja,
+       &C::cbSicronizarPaga01DespLoja},
+      {"vTimerEnviar_Paga01Deposito", &C::LblTimerEnviarDeposito, "Depósito ......: ", &K::Paga01Deposito, tmDeposito,
+       &C::cbSicronizarPaga01Deposito},
+      {"vTimerEnviar_Vales", nullptr, "", &K::Vales, tmVales, &C::cbSicronizarVales},
+      {"vTimerEnviar_Cheq01", &C::LblTimerEnviarCheq01, "Fech. Caixa ...: ", &K::Cheq01, tmFechamentoCaixaPorValores, &C::cbSicronizarCheq01},
+      {"vTimerEnviar_Clie01Circula", &C::LblTimerEnviarClie01Circula, "Circ. clientes.: ", &K::Clie01Circula, tmCirculacaoDeClientes,
+       &C::cbSicronizarClie01Circula},
+      {"vTimerReceber_Prod01", &C::LblTimerProd01Import, "Produtos ......: ", nullptr, -1, nullptr},
+      {"vTimerReceber_Usuario", &C::LblTimerUsuarioImport, "Usuarios ......: ", nullptr, -1, nullptr},
+  }};
+  return tabela;
+}
+
+long long SegundosDoIntervalo(TDateTime intervalo) { return std::llround(intervalo * 86400.0); }
+
+std::string HoraDoContador(long long segundos) {
+  const long long doDia = segundos % 86400;
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%02lld:%02lld:%02lld", doDia / 3600, doDia / 60 % 60, doDia % 60);
+  return texto;
+}
+
+void TAgendador::Incrementar(TContador c) {
+  ++segundos_[c];
+  const DefinicaoContador& d = DefinicoesContadores()[c];
+  if (d.rotulo) (JanelaAtual().controles.*d.rotulo).texto = d.prefixo + HoraDoContador(segundos_[c]);
+}
+
+void TAgendador::Zerar(TContador c) {
+  segundos_[c] = 0;
+  Incrementar(c);
+}
+
+void TAgendador::DefinirIntervalosReceber(long long prod01, long long usuario) {
+  intervaloProd01_ = prod01;
+  intervaloUsuario_ = usuario;
+}
+
+void TAgendador::Reiniciar() { *this = TAgendador{}; }
+
+void TAgendador::Tick() {
+  if (emTick_) return;
+  emTick_ = true;
+  struct Fim {
+    bool& emTick;
+    ~Fim() { emTick = false; }
+  } fim{emTick_};
+  const auto proteger = [](void (TAgendador::*timer)(), TAgendador& a) {
+    try {
+      (a.*timer)();
+    } catch (const std::exception& e) {
+      EventoDeExcecao(e);
+    } catch (...) {
+      JanelaAtual().AddLog("Erro desconhecido", false);
+    }
+  };
+  if (TimerImportaDemaisCadastrosAtivo) proteger(&TAgendador::TickImportaDemaisCadastros, *this);
+}
+
+void TAgendador::TickImportaDemaisCadastros() {
+  if (!JanelaAtual().controles.BtnReceberCadastros.enabled) return;  // an operation is running
+  Incrementar(ctReceber_Prod01);
+  Incrementar(ctReceber_Usuario);
+  const bool produtos = segundos_[ctReceber_Prod01] >= intervaloProd01_;
+  const bool usuarios = segundos_[ctReceber_Usuario] >= intervaloUsuario_;
+  if (!produtos && !usuarios) return;
+  // A failed receive waits a full interval, however it failed.
+  struct Zerar {
+    TAgendador& a;
+    bool produtos, usuarios;
+    ~Zerar() {
+      if (produtos) a.Zerar(ctReceber_Prod01);
+      if (usuarios) a.Zerar(ctReceber_Usuario);
+    }
+  } zerar{*this, produtos, usuarios};
+  ReceberCadastrosPeriodico(produtos, usuarios);
+}
+
+TAgendador& Agendador() {
+  static TAgendador agendador;
+  return agendador;
+}
+
+TTiposMovimento TiposDevidos(const TEnviosDevidos& devidos) {
+  TTiposMovimento tipos{};
+  for (int c = 0; c < kContadoresEnvio; ++c)
+    if (devidos[c]) tipos[DefinicoesContadores()[c].tipo] = true;
+  return tipos;
+}
+
+bool EnviarMovimentosProgramados(TDateTime pData, const TEnviosDevidos& devidos) {
+  return SincronizarMovimentos(daLojaParaEcritorio, true, TiposDevidos(devidos), pData);
+}
+
+bool ReceberCadastrosPeriodico(bool pProdutos, bool pUsuarios) {
+  TOpcoesRecebimento opcoes;
+  opcoes.SoDeHoje = true;
+  opcoes.Vend01 = true;
+  opcoes.Usuario = pUsuarios;
+  opcoes.Prod01 = pProdutos;
+  opcoes.Qtda01 = pProdutos;
+  opcoes.Data = Hoje();
+  return ReceberCadastros(opcoes);
+}
+
+}  // namespace quib
