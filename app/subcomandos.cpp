@@ -83,9 +83,10 @@ Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos) 
   return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daEscritorioParaLoja, opcoes); };
 }
 
-// The options are read when the operation runs; bad usage still exits 2 and receives nothing.
 Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos) {
-  return [argumentos] { return ComandoReceber(argumentos); };
+  OpcoesReceber opcoes;
+  if (const std::string erro = LerOpcoesReceber(argumentos, opcoes); !erro.empty()) throw ErroDeUso(erro);
+  return [opcoes] { return ComandoReceber(opcoes); };
 }
 
 Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos) {

@@ -19,14 +19,15 @@ namespace quib::bench {
 
 class ProxyLatencia {
  public:
-  // Nothing when the script is missing (QUIB01_LATENCY_PROXY names another place).
-  static std::optional<ProxyLatencia> Iniciar(const std::string& atrasoMs) {
+  // Nothing when the script is missing (QUIB01_LATENCY_PROXY names another place). `outra` tells
+  // apart several proxies of one process (another port and statistics file).
+  static std::optional<ProxyLatencia> Iniciar(const std::string& atrasoMs, int outra = 0) {
     const char* env = std::getenv("QUIB01_LATENCY_PROXY");
     std::string script = env ? env : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
     if (!std::ifstream(script).good()) return std::nullopt;
     ProxyLatencia p;
-    p.porta_ = 20000 + getpid() % 20000;
-    p.stats_ = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + ".json";
+    p.porta_ = 20000 + (getpid() * 4 + outra) % 20000;
+    p.stats_ = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + "-" + std::to_string(outra) + ".json";
     std::string pid = p.stats_ + ".pid";
     std::string cmd = "python3 '" + script + "' " + std::to_string(p.porta_) + " 3050 " + atrasoMs + " --stats '" +
                       p.stats_ + "' & echo $! > '" + pid + "'";

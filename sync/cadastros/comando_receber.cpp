@@ -1,7 +1,5 @@
 #include "sync/cadastros/comando_receber.h"
 
-#include <optional>
-
 #include "db/bibliotecaDB.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
@@ -36,9 +34,6 @@ const Cadastro kCadastros[] = {
     {"Clie01Promo", &TOpcoesRecebimento::Clie01Promo},
 };
 
-const char* kUso = "\nUso: quib01 receber [--cadastros UfCidade,Param01,...,Clie01Promo] [--todos-os-registros] "
-                   "[--data DD.MM.AAAA]";
-
 // What is wrong with the list; empty when every item names a table.
 std::string LerCadastros(const std::string& lista, TOpcoesRecebimento& opcoes) {
   size_t inicio = 0;
@@ -56,9 +51,11 @@ std::string LerCadastros(const std::string& lista, TOpcoesRecebimento& opcoes) {
   }
 }
 
-// What is wrong with the options; empty when they are right.
-std::string LerOpcoes(const std::vector<std::string>& args, TOpcoesRecebimento& opcoes,
-                      std::optional<TDateTime>& data) {
+}  // namespace
+
+std::string LerOpcoesReceber(const std::vector<std::string>& args, OpcoesReceber& lidas) {
+  TOpcoesRecebimento& opcoes = lidas.cadastros;
+  std::optional<TDateTime>& data = lidas.data;
   // The boxes the receive page opens with, until a list says otherwise.
   const Controles inicio = Controles::DoLayout();
   opcoes.Prod01 = inicio.cbImportarProd01.checked;
@@ -91,15 +88,9 @@ std::string LerOpcoes(const std::vector<std::string>& args, TOpcoesRecebimento& 
   return "";
 }
 
-}  // namespace
-
-int ComandoReceber(const std::vector<std::string>& args) {
-  TOpcoesRecebimento opcoes;
-  std::optional<TDateTime> data;
-  if (const std::string erro = LerOpcoes(args, opcoes, data); !erro.empty()) {
-    JanelaAtual().MostrarErro(erro + kUso);
-    return 2;
-  }
+int ComandoReceber(OpcoesReceber lidas) {
+  TOpcoesRecebimento& opcoes = lidas.cadastros;
+  std::optional<TDateTime>& data = lidas.data;
   try {
     if (CodigoLoja().empty()) {
       JanelaAtual().AddLog("Código da loja (LOJA) não definido: nada foi recebido", true);

@@ -142,7 +142,7 @@ TEST_F(LinhaDeComandoTest, InicializacaoQueParaNaoRodaAOperacao) {
 
 // Options are read before anything starts: with a registry that would stop the start-up, a bad
 // option still gets its usage and 2, and nothing of the start-up runs.
-TEST_F(LinhaDeComandoTest, OpcoesDosMovimentosConferidasAntesDaInicializacao) {
+TEST_F(LinhaDeComandoTest, OpcoesConferidasAntesDaInicializacao) {
   EscreverRegistro("\"UsaBancoOffLine\"=dword:00000001\r\n");
   const std::string tipos = "tipos inválidos: ";
   const struct {
@@ -161,6 +161,10 @@ TEST_F(LinhaDeComandoTest, OpcoesDosMovimentosConferidasAntesDaInicializacao) {
       {{"enviar", "--xyz"}, "opção desconhecida: --xyz"},
       {{"enviar", "13"}, "opção desconhecida: 13"},
       {{"importar-movimentos", "--zzz"}, "opção desconhecida: --zzz"},
+      {{"receber", "--cadastros", "Prod01,Xyz"}, "cadastro desconhecido: Xyz"},
+      {{"receber", "--cadastros", "Prod01,"}, "item vazio na lista de cadastros: Prod01,"},
+      {{"receber", "--data", "31.02.2024"}, "data inválida: 31.02.2024"},
+      {{"receber", "--todos"}, "opção desconhecida: --todos"},
       {{"atualizar", "agora"}, "argumento inesperado: agora"},
   };
   for (const auto& c : casos) {
@@ -174,7 +178,8 @@ TEST_F(LinhaDeComandoTest, OpcoesDosMovimentosConferidasAntesDaInicializacao) {
   }
   // Good options get through to the start-up, which stops here for want of the store code.
   for (const auto& args : {std::vector<std::string>{"enviar", "--tipos", "0, 13", "--data", "5.3.2024"},
-                           std::vector<std::string>{"importar-movimentos", "--todas-as-datas"}}) {
+                           std::vector<std::string>{"importar-movimentos", "--todas-as-datas"},
+                           std::vector<std::string>{"receber", "--cadastros", "clie01", "--todos-os-registros"}}) {
     EXPECT_EQ(Executar(args), 1);
     EXPECT_NE(saida.str().find("] - VarMEL: Loja não atribuida - Execute o VarmelConfig\n"), std::string::npos);
     LimparSolicitacaoDeEncerramento();

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace quib::teste {
@@ -36,6 +37,13 @@ PortaDeTeste::~PortaDeTeste() {
   ::close(parar_[1]);
 }
 
+void PortaDeTeste::Cortar() {
+  std::unique_lock<std::mutex> trava(mutex_);
+  const int pedido = ++cortes_pedidos_;
+  [[maybe_unused]] ssize_t n = ::write(parar_[1], "c", 1);
+  cortado_.wait_for(trava, std::chrono::seconds(5), [&] { return cortes_feitos_ >= pedido; });
+}
+
 void PortaDeTeste::Rodar() {
   // Pairs (client, server); a silent port keeps its clients with -1 as the server.
   std::vector<std::pair<int, int>> pares;
@@ -54,7 +62,19 @@ void PortaDeTeste::Rodar() {
     }
     // A short poll so a freeze takes effect while data is waiting.
     if (::poll(fds.data(), fds.size(), 50) < 0) continue;
-    if (fds[0].revents) break;
+    if (fds[0].revents) {
+      char sinal = 'x';
+      if (::read(parar_[0], &sinal, 1) != 1 || sinal != 'c') break;
+      for (auto& par : pares) {
+        if (par.first >= 0) ::close(par.first);
+        if (par.second >= 0) ::close(par.second);
+        par = {-1, -1};
+      }
+      std::lock_guard<std::mutex> trava(mutex_);
+      ++cortes_feitos_;
+      cortado_.notify_all();
+      continue;
+    }
     if (fds[1].revents & POLLIN) {
       int cliente = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
       if (cliente >= 0) {

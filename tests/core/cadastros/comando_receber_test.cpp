@@ -34,13 +34,21 @@ class ComandoReceberTeste : public ::testing::Test {
     DefinirCodigoLoja("");
   }
   bool Recebeu() const { return janela_->LogContem("Preparar para importar"); }
+  static int Receber(const std::vector<std::string>& args) {
+    OpcoesReceber opcoes;
+    const std::string erro = LerOpcoesReceber(args, opcoes);
+    EXPECT_EQ(erro, "");
+    return erro.empty() ? ComandoReceber(opcoes) : 2;
+  }
 
   teste::ModulosDeTeste bancos_;
   std::shared_ptr<teste::JanelaGravadora> janela_;
   std::unique_ptr<Connection> loja_, escritorio_;
 };
 
-TEST_F(ComandoReceberTeste, UsoErradoDa2ENadaRecebe) {
+// Bad usage is told before anything starts (tests/app checks the exit status); here, which item
+// is wrong and that nothing was read as an option.
+TEST_F(ComandoReceberTeste, OpcoesErradasDizemQual) {
   const struct {
     std::vector<std::string> args;
     std::string motivo;
@@ -54,18 +62,15 @@ TEST_F(ComandoReceberTeste, UsoErradoDa2ENadaRecebe) {
       {{"--todos"}, "opção desconhecida: --todos"},
   };
   for (const auto& c : casos) {
-    janela_->erros.clear();
-    EXPECT_EQ(ComandoReceber(c.args), 2) << c.motivo;
-    ASSERT_EQ(janela_->erros.size(), 1u);
-    EXPECT_EQ(janela_->erros[0].substr(0, c.motivo.size() + 1), c.motivo + "\n");
-    EXPECT_NE(janela_->erros[0].find("Uso: quib01 receber"), std::string::npos);
+    OpcoesReceber opcoes;
+    EXPECT_EQ(LerOpcoesReceber(c.args, opcoes), c.motivo);
   }
   EXPECT_FALSE(Recebeu());
   EXPECT_EQ(Contar(*loja_, "Area01"), 0);
 }
 
 TEST_F(ComandoReceberTeste, ListaSemCaixaDataEFiltro) {
-  EXPECT_EQ(ComandoReceber({"--cadastros", " area01 ,TIPODOC", "--data", "05.03.2024", "--todos-os-registros"}), 0);
+  EXPECT_EQ(Receber({"--cadastros", " area01 ,TIPODOC", "--data", "05.03.2024", "--todos-os-registros"}), 0);
   EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
   EXPECT_EQ(Contar(*loja_, "Tipo_Doc"), 1);
   EXPECT_EQ(DmMaster().vData, CodificarData(2024, 3, 5));
@@ -75,7 +80,7 @@ TEST_F(ComandoReceberTeste, ListaSemCaixaDataEFiltro) {
   // Without a date, the store server's; only recent rows unless asked otherwise.
   ASSERT_TRUE(HoraDoServidor(DmLoja().FDConnection1));
   const TDateTime hojeNoServidor = DataSemHora(DataHoraServidor);
-  EXPECT_EQ(ComandoReceber({"--cadastros", "Area01"}), 0);
+  EXPECT_EQ(Receber({"--cadastros", "Area01"}), 0);
   EXPECT_EQ(DmMaster().vData, hojeNoServidor);
   EXPECT_TRUE(DmMaster().vImportarSoDeHoje);
 }
@@ -83,7 +88,7 @@ TEST_F(ComandoReceberTeste, ListaSemCaixaDataEFiltro) {
 TEST_F(ComandoReceberTeste, SemListaAsCaixasIniciaisDaPagina) {
   Executar(*escritorio_, {"insert into Prod01 (CodProd, Descr, Data_Cad) values ('P1', 'Novo', current_date)",
                           "insert into Prod01 (CodProd, Descr, Data_Cad) values ('P2', 'Antigo', '01.01.2020')"});
-  EXPECT_EQ(ComandoReceber({}), 0);
+  EXPECT_EQ(Receber({}), 0);
   EXPECT_EQ(Valor(*loja_, "select list(CodProd) from Prod01"), "P1");  // only the recent one
   EXPECT_EQ(Contar(*loja_, "Area01"), 0);
   EXPECT_TRUE(DmMaster().vClie01Promo_V);
@@ -92,19 +97,42 @@ TEST_F(ComandoReceberTeste, SemListaAsCaixasIniciaisDaPagina) {
 
 TEST_F(ComandoReceberTeste, FalhaSemLojaOuComErroDoBancoDa1) {
   DefinirCodigoLoja("");
-  EXPECT_EQ(ComandoReceber({"--cadastros", "Area01"}), 1);
+  EXPECT_EQ(Receber({"--cadastros", "Area01"}), 1);
   EXPECT_FALSE(Recebeu());
   DefinirCodigoLoja("01");
 
   // The office cannot be read: nothing received, and the run says so.
   Executar(*escritorio_, {"drop table Area01"});
-  EXPECT_EQ(ComandoReceber({"--cadastros", "Area01", "--data", "05.03.2024"}), 1);
+  EXPECT_EQ(Receber({"--cadastros", "Area01", "--data", "05.03.2024"}), 1);
   EXPECT_EQ(janela_->lblMsgUser, "");
 
   // The store's clock cannot be read.
   DmLoja().FDConnection1.Close();
   DmLoja().FDConnection1.Database = "/nao/existe.fdb";
-  EXPECT_EQ(ComandoReceber({"--cadastros", "TipoDoc"}), 1);
+  EXPECT_EQ(Receber({"--cadastros", "TipoDoc"}), 1);
+}
+
+// A receive of customers alone brings the generic customer and the customers who are salesmen
+// (by CPF), only those registered since the date unless every row is asked for; other customers
+// stay at the office.
+TEST_F(ComandoReceberTeste, SoClientesGravaOsClientesSelecionados) {
+  Executar(*escritorio_,
+           {"insert into Vend01 (Vendedor, NomeVend, CpfVend) values ('V1', 'Ana', '111')",
+            "insert into Vend01 (Vendedor, NomeVend, CpfVend) values ('V2', 'Rui', '444')",
+            "insert into Clie01 (CodClie, Nome, Data_Cad) values ('000001', 'Consumidor', '01.01.2020')",
+            "insert into Clie01 (CodClie, Nome, Cpf, Data_Cad) values ('000060', 'Ana Vendedora', '111', '01.01.2020')",
+            "insert into Clie01 (CodClie, Nome, Cpf, Data_Cad) values ('000050', 'Outro', '222', '06.03.2024')",
+            "insert into Clie01 (CodClie, Nome, Cpf, Data_Cad) values ('000080', 'Rui Vendedor', '444', '06.03.2024')"});
+
+  EXPECT_EQ(Receber({"--cadastros", "Clie01", "--data", "05.03.2024"}), 0);
+  EXPECT_EQ(Valor(*loja_, "select list(CodClie || '=' || Nome) from (select CodClie, Nome from Clie01 order by CodClie)"),
+            "000080=Rui Vendedor");
+  EXPECT_TRUE(janela_->LogContem("Importado Cadastro de cliente"));
+
+  EXPECT_EQ(Receber({"--cadastros", "Clie01", "--data", "05.03.2024", "--todos-os-registros"}), 0);
+  EXPECT_EQ(Valor(*loja_, "select list(CodClie || '=' || Nome) from (select CodClie, Nome from Clie01 order by CodClie)"),
+            "000001=Consumidor,000060=Ana Vendedora,000080=Rui Vendedor");
+  EXPECT_EQ(Contar(*loja_, "Prod01"), 0);  // nothing but customers was asked for
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "sync/movimentos/pedi01.h"
 
 #include "pedidos_teste.h"
+#include "porta_de_teste.h"
 #include "plataforma/versao.h"
 
 namespace quib {
@@ -193,6 +194,95 @@ TEST_F(Pedi01Banco, DuasMilEQuinhentasVendasRecebemTodosOsReceber) {
   EXPECT_EQ(Linhas(*escritorio, "select count(*) from Ac_SincronizacaoDeDados where Tabela='Pedi01' and "
                                 "ChaveAndValue starting '02-'"),
             Lista{"2500"});
+}
+
+// Drops the office link (through a relay) when a progress title holding a given text first shows.
+class JanelaQueCortaOEscritorio : public teste::JanelaGravadora {
+ public:
+  void InicializarBarrasdePrograsso(bool h, const std::string& t, int p, int m) override {
+    JanelaGravadora::InicializarBarrasdePrograsso(h, t, p, m);
+    if (rele && t.find(trecho) != std::string::npos) {
+      rele->Cortar();
+      rele = nullptr;
+    }
+  }
+  teste::PortaDeTeste* rele = nullptr;
+  std::string trecho;
+};
+
+// The office link drops while the second sale's items go: the office keeps what it had for that
+// sale, neither ledger records the sale, and the next run sends every sale once.
+TEST_F(Pedi01Banco, LigacaoComOEscritorioCaiNoMeioDoPedido) {
+  auto j = std::make_shared<JanelaQueCortaOEscritorio>();
+  DefinirJanela(j);
+  janela = j;
+  Grade(*loja, "PROD1");
+  Grade(*escritorio, "PROD1");
+  for (const char* p : {"P1", "P2", "P3"}) {
+    Pedido(*loja, p, "1");
+    Item(*loja, p, 1);
+    Item(*loja, p, 2);
+    Receber(*loja, p, "001");
+  }
+  Velhos(*escritorio, "P2");
+  teste::PortaDeTeste rele(teste::ServidorDeTeste(), 3050);
+  DmEscritorio().FDConnection1.Close();
+  DmEscritorio().FDConnection1.Server = rele.Servidor();
+
+  j->rele = &rele;
+  j->trecho = "[Movi01=P2]";
+  EXPECT_TRUE(Enviar({tmVenda}));  // an order kind never stops the run, as a refused item does not
+  EXPECT_EQ(j->rele, nullptr);     // the link dropped
+  EXPECT_FALSE(janela->logs.empty());
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01 order by 1"), Lista{"P1"});
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, NroItem, CodProd from Movi01 order by 1, 2"),
+            (Lista{"P1|1|PROD1", "P1|2|PROD1", "P2|9|VELHO"}));
+  // The order's deletes went back with it; the receivables pass of the kind sent P2's own
+  // receivable after the stop, on its own.
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, Parcela from Rece01 where Pedido='P2' order by 2"),
+            (Lista{"P2|001", "P2|009"}));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, Parcela from Paga01 where Pedido='P2'"), Lista{"P2|009"});
+  for (Connection* c : {loja.get(), escritorio.get()})
+    EXPECT_EQ(Linhas(*c, "select ChaveAndValue from Ac_SincronizacaoDeDados where Tabela in ('Pedi01', 'Movi01', "
+                         "'Nota01') and ChaveAndValue containing 'P2'"),
+              Lista{});
+
+  ASSERT_TRUE(Enviar({tmVenda}));
+  EXPECT_EQ(Pedi01(*escritorio), Pedi01(*loja));
+  EXPECT_EQ(Movi01(*escritorio), Movi01(*loja));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, Parcela from Rece01 order by 1, 2"),
+            (Lista{"P1|001", "P2|001", "P3|001"}));
+  EXPECT_EQ(Linhas(*loja, "select Tabela || '|' || ChaveAndValue from Ac_SincronizacaoDeDados order by 1"),
+            (Lista{"Pedi01|P1", "Pedi01|P2", "Pedi01|P3", "Rece01|P1;001", "Rece01|P2;001", "Rece01|P3;001"}));
+  EXPECT_EQ(Linhas(*escritorio, "select Tabela || '|' || ChaveAndValue from Ac_SincronizacaoDeDados order by 1"),
+            (Lista{"Pedi01|02-P1", "Pedi01|02-P2", "Pedi01|02-P3", "Rece01|02-P1;001", "Rece01|02-P2;001",
+                   "Rece01|02-P3;001"}));
+}
+
+// The office's code of the customer, found by CPF or given to a customer new at the office, lands
+// on the order and on its history.
+TEST_F(Pedi01Banco, ClienteMapeadoNoPedidoENoHistorico) {
+  Executar(*loja, "insert into Clie01 (CodClie, Nome, Cpf) values ('000123', 'Maria', '111')");
+  Executar(*loja, "insert into Clie01 (CodClie, Nome, Cpf) values ('000124', 'Joana', '222')");
+  Executar(*escritorio, "insert into Clie01 (CodClie, Nome, Cpf) values ('000777', 'Maria', '111')");
+  Grade(*loja, "PROD1");
+  Grade(*escritorio, "PROD1");
+  for (const auto& [pedido, cliente] : {std::pair{"Z1", "000123"}, std::pair{"Z2", "000124"}}) {
+    Pedido(*loja, pedido, "Z");
+    Item(*loja, pedido, 1);
+    Historico(*loja, pedido);
+    Executar(*loja, "update Pedi01 set CodForn='" + std::string(cliente) + "' where Pedido='" + pedido + "'");
+    Executar(*loja, "update Historico_Pedi01 set CodClie='" + std::string(cliente) + "' where Pedido='" + pedido + "'");
+  }
+
+  ASSERT_TRUE(Enviar({tmVenda}));
+  const std::string joana = Linhas(*escritorio, "select CodClie from Clie01 where Cpf='222'").at(0);
+  EXPECT_NE(joana, "000124");  // new at the office: an office code
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, CodForn from Pedi01 order by 1"),
+            (Lista{"Z1|000777", "Z2|" + joana}));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, CodClie from Historico_Pedi01 order by 1"),
+            (Lista{"Z1|000777", "Z2|" + joana}));
+  EXPECT_EQ(Linhas(*loja, "select Pedido, CodForn from Pedi01 order by 1"), (Lista{"Z1|000123", "Z2|000124"}));
 }
 
 }  // namespace
