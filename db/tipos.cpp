@@ -10,4 +10,6 @@ std::string TextoAcaoProgresso(TDestinoAtualizacao destino, bool progressivo) {
   return "";
 }
 
+std::string TextoImportado(const std::string& titulo) { return "Importado " + titulo; }
+
 }  // namespace quib

@@ -14,4 +14,7 @@ enum TDestinoAtualizacao {
 // "Exportando "/"Exportar ", empty for any other value.
 std::string TextoAcaoProgresso(TDestinoAtualizacao destino, bool progressivo);
 
+// The log line that closes a received table or movement: "Importado <titulo>".
+std::string TextoImportado(const std::string& titulo);
+
 }  // namespace quib

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/firebird/erros.h"
+#include "db/firebird/referencia.h"
 #include "db/firebird/vigia.h"
 
 namespace quib::fb::cliente {
@@ -18,12 +19,8 @@ ErroBanco ParaErroBanco(const Firebird::FbException& e);
 // watched by the stall bound of the thread's connection (vigia.h).
 template <typename F>
 auto Chamar(F&& f) {
-  Firebird::IStatus* st = Master()->getStatus();
-  Firebird::ThrowStatusWrapper status(st);
-  struct Liberar {
-    Firebird::IStatus* s;
-    ~Liberar() { s->dispose(); }
-  } liberar{st};
+  Descartavel<Firebird::IStatus> st(Master()->getStatus());
+  Firebird::ThrowStatusWrapper status(st.get());
   VigiaChamada vigia;
   try {
     return f(&status);

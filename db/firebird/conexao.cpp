@@ -47,20 +47,12 @@ void Connection::Open() {
 
 IAttachment* Connection::Conectar(const std::string& alvo) {
   return Chamar([&](ThrowStatusWrapper* st) {
-    IXpbBuilder* dpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
-    struct Liberar {
-      IXpbBuilder* b;
-      ~Liberar() { b->dispose(); }
-    } liberar{dpb};
+    Descartavel<IXpbBuilder> dpb(cliente::Util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(st, isc_dpb_user_name, User_Name.c_str());
     dpb->insertString(st, isc_dpb_password, Password.c_str());
     dpb->insertString(st, isc_dpb_lc_ctype, CharacterSet.c_str());
     if (ConnectTimeoutSeconds > 0) dpb->insertInt(st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
-    IProvider* prov = cliente::Master()->getDispatcher();
-    struct LiberarProv {
-      IProvider* p;
-      ~LiberarProv() { p->release(); }
-    } liberarProv{prov};
+    Ref<IProvider> prov(cliente::Master()->getDispatcher());
     return prov->attachDatabase(st, alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
   });
 }
@@ -134,22 +126,18 @@ Transaction::~Transaction() {
   connection_.transactions_.erase(this);
 }
 
-ITransaction* Transaction::StartOn(Connection& c, bool readOnly) {
+Ref<ITransaction> Transaction::StartOn(Connection& c, bool readOnly) {
   c.EnsureConnected();
   ChamadasDe chamadas(c);
   ++c.uso_.transacoes;
   return Chamar([&](ThrowStatusWrapper* st) {
-    IXpbBuilder* tpb = cliente::Util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
-    struct Liberar {
-      IXpbBuilder* b;
-      ~Liberar() { b->dispose(); }
-    } liberar{tpb};
+    Descartavel<IXpbBuilder> tpb(cliente::Util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0));
     tpb->insertTag(st, readOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(st, isc_tpb_read_committed);
     tpb->insertTag(st, isc_tpb_rec_version);
     tpb->insertTag(st, isc_tpb_wait);
     tpb->insertInt(st, isc_tpb_lock_timeout, c.LockTimeoutSeconds);
-    return c.Attachment()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+    return Ref<ITransaction>(c.Attachment()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st)));
   });
 }
 
@@ -161,27 +149,17 @@ void Transaction::StartTransaction() {
 void Transaction::Commit() {
   if (!Active()) return;
   ChamadasDe chamadas(connection_);
-  ITransaction* t = handle_;
-  try {
-    Chamar([&](ThrowStatusWrapper* st) { t->commit(st); });
-    handle_ = nullptr;
-  } catch (const ErroBanco&) {
-    // The transaction stays active: the caller may still roll it back.
-    throw;
-  }
+  // On failure the transaction stays active: the caller may still roll it back.
+  Chamar([&](ThrowStatusWrapper* st) { handle_->commit(st); });
+  handle_.Soltar();
 }
 
 void Transaction::Rollback() {
   if (!Active()) return;
   ChamadasDe chamadas(connection_);
-  ITransaction* t = handle_;
-  handle_ = nullptr;
-  try {
-    Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
-  } catch (const ErroBanco&) {
-    t->release();
-    throw;
-  }
+  Ref<ITransaction> t = std::move(handle_);  // released here when the rollback fails
+  Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
+  t.Soltar();
 }
 
 void Transaction::CommitRetaining() {
@@ -197,13 +175,9 @@ void Transaction::RollbackRetaining() {
 }
 
 void Transaction::Drop() {
-  if (!handle_) return;
-  ITransaction* t = handle_;
-  handle_ = nullptr;
   try {
-    Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
+    Rollback();
   } catch (const ErroBanco&) {
-    t->release();
   }
 }
 

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "db/firebird/referencia.h"
+
 namespace Firebird {
 class IAttachment;
 class ITransaction;
@@ -87,18 +89,18 @@ class Transaction {
   void Rollback();
   void CommitRetaining();
   void RollbackRetaining();
-  bool Active() const { return handle_ != nullptr; }
+  bool Active() const { return static_cast<bool>(handle_); }
   Connection& GetConnection() { return connection_; }
-  Firebird::ITransaction* Handle() const { return handle_; }
+  Firebird::ITransaction* Handle() const { return handle_.get(); }
 
   // Read-committed, wait with the connection's lock timeout.
-  static Firebird::ITransaction* StartOn(Connection& c, bool readOnly);
+  static Ref<Firebird::ITransaction> StartOn(Connection& c, bool readOnly);
 
  private:
   friend class Connection;
   void Drop();  // the attachment went away
   Connection& connection_;
-  Firebird::ITransaction* handle_ = nullptr;
+  Ref<Firebird::ITransaction> handle_;
 };
 
 }  // namespace quib::fb

@@ -11,7 +11,10 @@ namespace {
 
 // Days between 17.11.1858 (Firebird's day zero) and 30.12.1899 (ours).
 constexpr int kDiferencaDias = 15018;
-constexpr double kFracoesPorDia = 86400.0 * 10000.0;  // ISC_TIME counts 1/10,000 s
+constexpr uint32_t kFracoesPorDiaInteiro = 86400u * 10000u;  // ISC_TIME counts 1/10,000 s
+constexpr double kFracoesPorDia = kFracoesPorDiaInteiro;
+// The server's own text for a value that does not fit its column.
+constexpr const char* kEstouro = "arithmetic exception, numeric overflow, or string truncation";
 
 unsigned BytesPorCaractere(unsigned cs) {
   switch (cs) {
@@ -37,7 +40,7 @@ const char* NomeCharSet(unsigned cs) {
 }
 
 [[noreturn]] void Truncado() {
-  throw ErroBanco("arithmetic exception, numeric overflow, or string truncation\n-string right truncation");
+  throw ErroBanco(std::string(kEstouro) + "\n-string right truncation");
 }
 
 int64_t Potencia10(int n) {
@@ -64,38 +67,29 @@ ISC_QUAD CriarBlob(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra, 
   // Text blobs are created as UTF-8 text so the server converts them to the column's set.
   unsigned char bpb[] = {isc_bpb_version1, isc_bpb_target_type, 1, 1, isc_bpb_target_interp, 1, 4};
   (void)charSetAlvo;
-  IBlob* blob = texto ? att->createBlob(st, tra, &id, sizeof bpb, bpb) : att->createBlob(st, tra, &id, 0, nullptr);
-  try {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-      unsigned n = static_cast<unsigned>(std::min<size_t>(bytes.size() - pos, 32768));
-      blob->putSegment(st, n, bytes.data() + pos);
-      pos += n;
-    }
-    blob->close(st);
-  } catch (...) {
-    blob->release();
-    throw;
+  Ref<IBlob> blob(texto ? att->createBlob(st, tra, &id, sizeof bpb, bpb) : att->createBlob(st, tra, &id, 0, nullptr));
+  for (size_t pos = 0; pos < bytes.size();) {
+    unsigned n = static_cast<unsigned>(std::min<size_t>(bytes.size() - pos, 32768));
+    blob->putSegment(st, n, bytes.data() + pos);
+    pos += n;
   }
+  blob->close(st);
+  blob.Soltar();
   return id;
 }
 
 std::string LerBlob(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra, ISC_QUAD id) {
-  IBlob* blob = att->openBlob(st, tra, &id, 0, nullptr);
+  Ref<IBlob> blob(att->openBlob(st, tra, &id, 0, nullptr));
   std::string r;
-  try {
-    char buf[32768];
-    for (;;) {
-      unsigned lidos = 0;
-      int rc = blob->getSegment(st, sizeof buf, buf, &lidos);
-      if (rc != IStatus::RESULT_OK && rc != IStatus::RESULT_SEGMENT) break;
-      r.append(buf, lidos);
-    }
-    blob->close(st);
-  } catch (...) {
-    blob->release();
-    throw;
+  char buf[32768];
+  for (;;) {
+    unsigned lidos = 0;
+    int rc = blob->getSegment(st, sizeof buf, buf, &lidos);
+    if (rc != IStatus::RESULT_OK && rc != IStatus::RESULT_SEGMENT) break;
+    r.append(buf, lidos);
   }
+  blob->close(st);
+  blob.Soltar();
   return r;
 }
 
@@ -200,14 +194,14 @@ void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const
     }
     case SQL_SHORT: {
       int64_t v = Escalado(valor, tipoValor, c.escala);
-      if (v < INT16_MIN || v > INT16_MAX) throw ErroBanco("arithmetic exception, numeric overflow, or string truncation");
+      if (v < INT16_MIN || v > INT16_MAX) throw ErroBanco(kEstouro);
       int16_t x = static_cast<int16_t>(v);
       std::memcpy(p, &x, 2);
       break;
     }
     case SQL_LONG: {
       int64_t v = Escalado(valor, tipoValor, c.escala);
-      if (v < INT32_MIN || v > INT32_MAX) throw ErroBanco("arithmetic exception, numeric overflow, or string truncation");
+      if (v < INT32_MIN || v > INT32_MAX) throw ErroBanco(kEstouro);
       int32_t x = static_cast<int32_t>(v);
       std::memcpy(p, &x, 4);
       break;
@@ -235,7 +229,7 @@ void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const
     }
     case SQL_TYPE_TIME: {
       double v = CellAsDateTime(valor, tipoValor);
-      ISC_TIME t = static_cast<ISC_TIME>(std::llround((v - std::floor(v)) * kFracoesPorDia)) % 864000000u;
+      ISC_TIME t = static_cast<ISC_TIME>(std::llround((v - std::floor(v)) * kFracoesPorDia)) % kFracoesPorDiaInteiro;
       std::memcpy(p, &t, 4);
       break;
     }
@@ -243,7 +237,7 @@ void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const
       double v = CellAsDateTime(valor, tipoValor);
       double dia = std::floor(v);
       long long fr = std::llround((v - dia) * kFracoesPorDia);
-      if (fr >= 864000000LL) {  // rounding reached midnight
+      if (fr >= kFracoesPorDiaInteiro) {  // rounding reached midnight
         fr = 0;
         dia += 1;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/firebird/bloco_execute.h"
 #include "db/firebird/cliente.h"
 #include "db/firebird/mensagem.h"
 #include "plataforma/texto.h"
@@ -14,46 +15,26 @@ using mensagem::Coluna;
 
 namespace {
 
-// Firebird 3 has no batch API: rows go in EXECUTE BLOCK batches. A block holds at most 255
-// table contexts (an update-or-insert takes three) and its message stays under 64 KB.
-constexpr int kLinhasPorBlocoInsert = 250;
-constexpr int kLinhasPorBlocoOutros = 85;
-constexpr size_t kBytesPorBloco = 60000;
-constexpr size_t kParametrosPorBloco = 30000;
-
 struct Preparado {
-  IStatement* stmt = nullptr;
-  IMessageMetadata* in = nullptr;
-  IMessageMetadata* out = nullptr;
+  Ref<IStatement> stmt;
+  Ref<IMessageMetadata> in, out;
   std::vector<Coluna> entradas, saidas;
   unsigned tamanhoEntrada = 0, tamanhoSaida = 0;
   bool temCursor = false;
-
-  Preparado() = default;
-  Preparado(const Preparado&) = delete;
-  Preparado& operator=(const Preparado&) = delete;
-  ~Preparado() { Liberar(); }
-  void Liberar() {
-    if (in) in->release();
-    if (out) out->release();
-    if (stmt) stmt->release();
-    stmt = nullptr;
-    in = out = nullptr;
-  }
 };
 
 std::unique_ptr<Preparado> Preparar(Connection& con, ITransaction* tra, const std::string& texto) {
   auto p = std::make_unique<Preparado>();
   con.ContarPreparo();
   Chamar([&](ThrowStatusWrapper* st) {
-    p->stmt = con.Attachment()->prepare(st, tra, 0, texto.c_str(), SQL_DIALECT_V6,
-                                        IStatement::PREPARE_PREFETCH_METADATA);
-    p->in = p->stmt->getInputMetadata(st);
-    p->out = p->stmt->getOutputMetadata(st);
+    p->stmt.Reset(con.Attachment()->prepare(st, tra, 0, texto.c_str(), SQL_DIALECT_V6,
+                                             IStatement::PREPARE_PREFETCH_METADATA));
+    p->in.Reset(p->stmt->getInputMetadata(st));
+    p->out.Reset(p->stmt->getOutputMetadata(st));
     p->tamanhoEntrada = p->in->getMessageLength(st);
     p->tamanhoSaida = p->out->getMessageLength(st);
-    for (unsigned i = 0; i < p->in->getCount(st); ++i) p->entradas.push_back(mensagem::Descrever(st, p->in, i));
-    for (unsigned i = 0; i < p->out->getCount(st); ++i) p->saidas.push_back(mensagem::Descrever(st, p->out, i));
+    for (unsigned i = 0; i < p->in->getCount(st); ++i) p->entradas.push_back(mensagem::Descrever(st, p->in.get(), i));
+    for (unsigned i = 0; i < p->out->getCount(st); ++i) p->saidas.push_back(mensagem::Descrever(st, p->out.get(), i));
     p->temCursor = (p->stmt->getFlags(st) & IStatement::FLAG_HAS_CURSOR) != 0;
   });
   return p;
@@ -70,7 +51,8 @@ class Unidade {
       tra_ = explicita_->Handle();
       if (savepoint_) Executar("SAVEPOINT QUIB_LOTE");
     } else {
-      tra_ = Transaction::StartOn(con_, leitura);
+      propria_ = Transaction::StartOn(con_, leitura);
+      tra_ = propria_.get();
     }
   }
   ~Unidade() {
@@ -81,8 +63,8 @@ class Unidade {
     if (explicita_) {
       if (savepoint_) Executar("RELEASE SAVEPOINT QUIB_LOTE");
     } else {
-      ITransaction* t = tra_;
-      Chamar([&](ThrowStatusWrapper* st) { t->commit(st); });
+      Chamar([&](ThrowStatusWrapper* st) { propria_->commit(st); });
+      propria_.Soltar();
     }
     concluida_ = true;
   }
@@ -98,29 +80,19 @@ class Unidade {
       if (explicita_) {
         if (savepoint_) Executar("ROLLBACK TO SAVEPOINT QUIB_LOTE");
       } else {
-        ITransaction* t = tra_;
-        Chamar([&](ThrowStatusWrapper* st) { t->rollback(st); });
+        Chamar([&](ThrowStatusWrapper* st) { propria_->rollback(st); });
+        propria_.Soltar();
       }
-    } catch (const ErroBanco&) {
-      if (!explicita_) tra_->release();
+    } catch (const ErroBanco&) {  // a private transaction that failed to roll back is released
     }
   }
   Connection& con_;
   Transaction* explicita_;
   bool savepoint_;
+  Ref<ITransaction> propria_;  // the private transaction, when there is no explicit one
   ITransaction* tra_ = nullptr;
   bool concluida_ = false;
 };
-
-std::string SemPontoEVirgulaFinal(std::string s) {
-  while (!s.empty() && (static_cast<unsigned char>(s.back()) <= ' ' || s.back() == ';')) s.pop_back();
-  return s;
-}
-
-bool ComecaCom(const std::string& texto, const char* palavra) {
-  std::string t = Maiusculas(Aparar(texto));
-  return t.rfind(palavra, 0) == 0;
-}
 
 }  // namespace
 
@@ -264,16 +236,12 @@ void Query::OpenInterno() {
       rows_.push_back(std::move(linha));
     };
     if (p.temCursor) {
-      IResultSet* rs = p.stmt->openCursor(st, tra, p.in, entrada.data(), p.out, 0);
-      try {
-        while (rs->fetchNext(st, saida.data()) == IStatus::RESULT_OK) lerLinha();
-        rs->close(st);
-      } catch (...) {
-        rs->release();
-        throw;
-      }
+      Ref<IResultSet> rs(p.stmt->openCursor(st, tra, p.in.get(), entrada.data(), p.out.get(), 0));
+      while (rs->fetchNext(st, saida.data()) == IStatus::RESULT_OK) lerLinha();
+      rs->close(st);
+      rs.Soltar();
     } else {
-      p.stmt->execute(st, tra, p.in, entrada.data(), p.out, saida.data());
+      p.stmt->execute(st, tra, p.in.get(), entrada.data(), p.out.get(), saida.data());
       if (!p.saidas.empty()) lerLinha();
     }
   });
@@ -388,7 +356,7 @@ void Query::ExecuteInterno(int n, int offset) {
   auto executarLinha = [&](ThrowStatusWrapper* st, ITransaction* tra, int linha) {
     std::vector<unsigned char> entrada, saida(p.tamanhoSaida);
     PreencherEntrada(st, p, entrada, parsed_, params_, linha, att, tra);
-    p.stmt->execute(st, tra, p.in, entrada.data(), p.saidas.empty() ? nullptr : p.out,
+    p.stmt->execute(st, tra, p.in.get(), entrada.data(), p.saidas.empty() ? nullptr : p.out.get(),
                     p.saidas.empty() ? nullptr : saida.data());
     rowsAffected_ += static_cast<long>(p.stmt->getAffectedRecords(st));
   };
@@ -403,27 +371,20 @@ void Query::ExecuteInterno(int n, int offset) {
 
   // Declarations of the block's variables, one per distinct parameter name.
   std::vector<std::string> declaracoes(parsed_.nomes.size());
-  size_t bytesPorLinha = 0;
-  bool emBloco = !params_.empty() && !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute && maxBatchRows_ != 0;
-  for (size_t i = 0; emBloco && i < p.entradas.size(); ++i) {
+  PedidoDeBlocos pedido{sql_, parsed_.nomes.size(), 0, true,
+                        !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute, maxBatchRows_,
+                        impl_->limiteDeLinhas};
+  for (size_t i = 0; i < p.entradas.size() && pedido.declaraveis; ++i) {
     int nome = parsed_.ocorrencias[i];
     if (!declaracoes[nome].empty()) continue;
     auto d = mensagem::Declaracao(p.entradas[i]);
-    if (!d) {
-      emBloco = false;
-      break;
-    }
-    declaracoes[nome] = *d;
-    bytesPorLinha += p.entradas[i].tamanho + 8;
+    pedido.declaraveis = d.has_value();
+    if (d) declaracoes[nome] = *d;
+    pedido.bytesPorLinha += p.entradas[i].tamanho + 8;
   }
-  int porBloco = ComecaCom(sql_, "INSERT") ? kLinhasPorBlocoInsert : kLinhasPorBlocoOutros;
-  if (maxBatchRows_ > 0) porBloco = std::min(porBloco, maxBatchRows_);
-  if (impl_->limiteDeLinhas > 0) porBloco = std::min(porBloco, impl_->limiteDeLinhas);
-  if (bytesPorLinha > 0) porBloco = std::min<int>(porBloco, static_cast<int>(kBytesPorBloco / bytesPorLinha));
-  if (!params_.empty()) porBloco = std::min<int>(porBloco, static_cast<int>(kParametrosPorBloco / params_.size()));
-  if (porBloco < 2) emBloco = false;
+  int porBloco = LinhasPorBloco(pedido);
 
-  if (!emBloco) {
+  if (porBloco == 0) {
     Chamar([&](ThrowStatusWrapper* st) {
       for (int linha = offset; linha <= ultimo; ++linha) executarLinha(st, tra, linha);
     });
@@ -432,26 +393,9 @@ void Query::ExecuteInterno(int n, int offset) {
   }
 
   const size_t nParams = parsed_.nomes.size();
-  std::string corpo = SemPontoEVirgulaFinal(parsed_.pedacos.back());
-  auto textoDoBloco = [&](int linhas) {
-    std::string cabecalho = "EXECUTE BLOCK (", texto;
-    for (int r = 0; r < linhas; ++r) {
-      for (size_t k = 0; k < nParams; ++k) {
-        if (r || k) cabecalho += ", ";
-        cabecalho += "P" + std::to_string(r) + "_" + std::to_string(k) + " " + declaracoes[k] + " = ?";
-      }
-      texto += parsed_.pedacos[0];
-      for (size_t j = 0; j < parsed_.ocorrencias.size(); ++j) {
-        texto += ":P" + std::to_string(r) + "_" + std::to_string(parsed_.ocorrencias[j]);
-        texto += j + 1 == parsed_.ocorrencias.size() ? corpo : parsed_.pedacos[j + 1];
-      }
-      texto += "\n;\n";
-    }
-    return cabecalho + ")\nAS\nBEGIN\n" + texto + "END";
-  };
   auto blocoPara = [&](int linhas) -> Preparado& {
     auto& slot = impl_->blocos[linhas];
-    if (!slot) slot = Preparar(connection_, tra, textoDoBloco(linhas));
+    if (!slot) slot = Preparar(connection_, tra, TextoDoBloco(parsed_, declaracoes, linhas));
     return *slot;
   };
 
@@ -479,7 +423,7 @@ void Query::ExecuteInterno(int n, int offset) {
         for (size_t k = 0; k < nParams; ++k)
           mensagem::Escrever(st, bloco->entradas[r * nParams + k], entrada.data(), params_[k].ValueAt(linha + r),
                              params_[k].DataType, att, tra);
-      bloco->stmt->execute(st, tra, bloco->in, entrada.data(), nullptr, nullptr);
+      bloco->stmt->execute(st, tra, bloco->in.get(), entrada.data(), nullptr, nullptr);
     });
     rowsAffected_ += linhas;
     linha += linhas;

@@ -25,6 +25,6 @@ void MostrarPosicao(TDestinoAtualizacao pDestino, const std::string& titulo, int
 
 void OcultarContador() { JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0); }
 
-void RegistrarImportado(const std::string& titulo) { JanelaAtual().AddLog("Importado " + titulo, false); }
+void RegistrarImportado(const std::string& titulo) { JanelaAtual().AddLog(TextoImportado(titulo), false); }
 
 }  // namespace quib

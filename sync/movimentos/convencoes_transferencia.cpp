@@ -43,7 +43,7 @@ void EncerrarTabela(TExecucaoTipo& e, Query& origem) {
   e.conjunto.QryDestino->Close();
   origem.Close();
   JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0);
-  JanelaAtual().AddLog("Importado " + e.label, false);
+  JanelaAtual().AddLog(TextoImportado(e.label), false);
 }
 
 }  // namespace quib

@@ -17,7 +17,7 @@ bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestin
   conjunto->QryDestino->Close();
   conjunto->QryOrigem1->Close();
   JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0);
-  JanelaAtual().AddLog("Importado " + e.label, false);
+  JanelaAtual().AddLog(TextoImportado(e.label), false);
   return true;
 }
 

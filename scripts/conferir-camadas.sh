@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fails when an include crosses the layers: db/firebird sees nothing above it, db/ sees nothing of
+# sync/ or the window, and only db/firebird/ (and the benchmarks' raw baselines) include the
+# Firebird client's headers.
+set -u
+cd "$(dirname "$0")/.."
+falhas=0
+proibir() {  # folder, pattern, what is wrong
+  local achados
+  achados=$(grep -rnE --include='*.h' --include='*.cpp' "$2" "$1" || true)
+  if [ -n "$achados" ]; then
+    echo "$3:"
+    echo "$achados"
+    falhas=1
+  fi
+}
+proibir db/firebird '#include "(db/[a-z_]+\.h|sync/|update/|app/)' "db/firebird includes from above it"
+proibir db '#include "(sync/|app/)' "db includes from sync or the window"
+proibir plataforma '#include "(db/|sync/|update/|app/)' "plataforma includes from above it"
+for pasta in db sync update app plataforma tests; do
+  achados=$(grep -rnE --include='*.h' --include='*.cpp' '#include <(firebird/|ibase\.h)' "$pasta" | grep -v '^db/firebird/' || true)
+  if [ -n "$achados" ]; then
+    echo "Firebird client headers outside db/firebird:"
+    echo "$achados"
+    falhas=1
+  fi
+done
+exit $falhas
