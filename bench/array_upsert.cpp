@@ -1,11 +1,15 @@
 // Upserts product-like rows through the toolkit's array execution and, in the same run, through a
 // minimal per-row loop written directly on the Firebird OO API; prints rows per second, their
-// ratio, and round trips per 1,000 rows through the latency proxy.
+// ratio, and round trips per 1,000 rows through the latency proxy. The server's own limit is
+// measured in the same run: the same upserts looped by one EXECUTE BLOCK on the server, values
+// built there, no client in between.
 //
 //   bench_array_upsert [rows=50000] [one-way delay ms for the proxy=0]
 #include <firebird/Interface.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +19,7 @@
 
 #include "banco_teste.h"
 #include "db/bibliotecaDB.h"
+#include "proxy_latencia.h"
 
 using namespace quib;
 using Relogio = std::chrono::steady_clock;
@@ -41,16 +46,36 @@ Linha LinhaN(int i, int rodada) {
           i * 0.01 + rodada, i * 0.0001, i * 0.5, i % 1000, i % 50};
 }
 
-// Proxy statistics: round trips so far.
-long Voltas(const std::string& arquivo) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the proxy writes once a second
-  std::ifstream in(arquivo);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  auto p = s.find("\"turns\":");
-  return p == std::string::npos ? -1 : std::stol(s.substr(p + 8));
+// Where the array execution's time went.
+struct Gasto {
+  double cpu = 0;       // this process's CPU time while executing
+  uint64_t preparos = 0;  // statement texts prepared
+};
+
+double CpuDoProcesso() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The same upserts, values built on the server the way LinhaN builds them.
+double LimiteDoServidor(Connection& con, int n, int rodada) {
+  auto trans = CriarTransacao(con);
+  auto q = CriarQuery(con, trans.get());
+  const std::string r = std::to_string(rodada);
+  std::string sql =
+      "execute block as declare i integer = 0; begin while (i < " + std::to_string(n) +
+      ") do begin update or insert into BENCH_PROD (CodProd,Descricao,Unidade,Preco,Custo,Peso,Estoque,Grupo,"
+      "Data_Cad,Alterado,Ncm) values ('P' || :i, 'Produto de teste número ' || :i || ' rodada " + r +
+      "', :i * 0.01 + " + r + ", :i * 0.0001, :i * 0.5, mod(:i, 1000), mod(:i, 50), current_date, "
+      "cast(current_date as timestamp) + 0.5, '12345678') matching (CodProd); i = i + 1; end end";
+  auto inicio = Relogio::now();
+  IniciarTransacao(*trans);
+  if (!ExecutarSQL(*q, sql)) {
+    std::fprintf(stderr, "server loop failed: %s\n", UltimoErroSQL.c_str());
+    std::exit(1);
+  }
+  trans->Commit();
+  return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
-double Toolkit(Connection& con, int n) {
+double Toolkit(Connection& con, int n, Gasto* gasto = nullptr) {
   auto trans = CriarTransacao(con);
   auto q = CriarQuery(con, trans.get());
   q->SetSQL(kUpsert);
@@ -74,11 +99,14 @@ double Toolkit(Connection& con, int n) {
   }
   IniciarTransacao(*trans);
   auto preenchido = Relogio::now();
+  double cpu0 = CpuDoProcesso();
+  uint64_t preparos0 = con.Uso().preparos;
   if (!ExecutarQuery(*q, n)) {
     std::fprintf(stderr, "array execution failed: %s\n", UltimoErroSQL.c_str());
     std::exit(1);
   }
   trans->Commit();
+  if (gasto) *gasto = {CpuDoProcesso() - cpu0, con.Uso().preparos - preparos0};
   if (std::getenv("QUIB01_BENCH_DETALHE"))
     std::printf("  (filling the arrays %.2f s, executing %.2f s)\n",
                 std::chrono::duration<double>(preenchido - inicio).count(),
@@ -159,14 +187,21 @@ int main(int argc, char** argv) {
     return Executar(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "benchmark failed: %s\n", e.what());
-    std::system("pkill -f latency-proxy.py");
     return 1;
   }
 }
 
 int Executar(int argc, char** argv) {
-  int n = argc > 1 ? std::atoi(argv[1]) : 50000;
-  std::string atraso = argc > 2 ? argv[2] : "0";
+  char* fim = nullptr;
+  const long pedidas = argc > 1 ? std::strtol(argv[1], &fim, 10) : 50000;
+  char* fimAtraso = nullptr;
+  const double atrasoMs = argc > 2 ? std::strtod(argv[2], &fimAtraso) : 0;
+  if (argc > 3 || pedidas < 1 || pedidas > 10000000 || (fim && *fim) || (fimAtraso && *fimAtraso) || atrasoMs < 0) {
+    std::fprintf(stderr, "usage: bench_array_upsert [rows=50000] [one-way delay ms for the proxy=0]\n");
+    return 2;
+  }
+  const int n = static_cast<int>(pedidas);
+  const std::string atraso = argc > 2 ? argv[2] : "0";
   auto banco = teste::NovoBancoDeTeste("bench-array");
   {
     auto con = banco.Conectar();
@@ -178,28 +213,28 @@ int Executar(int argc, char** argv) {
   Connection con;
   banco.Configurar(con);
   con.Open();
-  double tArray = Toolkit(con, n);
+  Gasto gasto;
+  double tArray = Toolkit(con, n, &gasto);
+  double tLimite = LimiteDoServidor(con, n, 3);
   con.Close();
   double tLoop = LoopOO(teste::ServidorDeTeste() + ":" + banco.caminho, n);
   std::printf("rows: %d over TCP to 127.0.0.1\n", n);
+  std::printf("server limit (PSQL loop): %9.0f rows/s (%.2f s, commit included)\n", n / tLimite, tLimite);
   std::printf("toolkit array execution : %9.0f rows/s (%.2f s)\n", n / tArray, tArray);
   std::printf("per-row loop (OO API)   : %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
+  std::printf("ratio array/limit       : %9.2f\n", tLimite / tArray);
   std::printf("ratio array/loop        : %9.1fx\n", tLoop / tArray);
+  std::printf("array time: client CPU %.2f s, waiting on the server %.2f s, %llu statements prepared\n",
+              gasto.cpu, std::max(0.0, tArray - gasto.cpu), static_cast<unsigned long long>(gasto.preparos));
 
   // Round trips: a smaller run of both through the latency proxy, which counts them.
-  const int porta = 20000 + getpid() % 20000;
   const int m = std::min(n, 5000);
-  std::string stats = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + ".json";
-  const char* proxyEnv = std::getenv("QUIB01_LATENCY_PROXY");
-  std::string script = proxyEnv ? proxyEnv : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
-  std::string proxy = "python3 '" + script + "' " + std::to_string(porta) + " 3050 " + atraso + " --stats '" + stats +
-                      "' & echo $! > '" + stats + ".pid'";
-  if (!std::ifstream(script).good() || std::system(proxy.c_str()) != 0) {
+  auto proxy = bench::ProxyLatencia::Iniciar(atraso);
+  if (!proxy) {
     std::printf("latency proxy not found (QUIB01_LATENCY_PROXY): round trips not measured\n");
     return 0;
   }
-  std::fflush(stdout);
-  std::string servidor = "127.0.0.1/" + std::to_string(porta);
+  std::string servidor = proxy->Servidor();
   con.Server = servidor;
   for (int tentativa = 0;; ++tentativa) {  // until the proxy listens
     try {
@@ -207,18 +242,17 @@ int Executar(int argc, char** argv) {
       break;
     } catch (const fb::ErroBanco&) {
       if (tentativa == 50) throw;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
-  long v0 = Voltas(stats);
+  long v0 = proxy->Voltas();
   double pArray = Toolkit(con, m);
-  long v1 = Voltas(stats);
+  long v1 = proxy->Voltas();
   con.Close();
   double pLoop = LoopOO(servidor + ":" + banco.caminho, m);
-  long v2 = Voltas(stats);
+  long v2 = proxy->Voltas();
   std::printf("through the proxy (%d rows, one-way delay %s ms): array %.2f s, loop %.2f s\n", m, atraso.c_str(),
               pArray, pLoop);
   std::printf("round trips per 1,000 rows: array %.1f, loop %.1f\n", (v1 - v0) * 1000.0 / m, (v2 - v1) * 1000.0 / m);
-  std::system(("kill $(cat '" + stats + ".pid') 2>/dev/null; rm -f '" + stats + "' '" + stats + ".pid'").c_str());
   return 0;
 }

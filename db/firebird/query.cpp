@@ -102,15 +102,13 @@ struct Query::Impl {
   std::map<int, std::unique_ptr<Preparado>> blocos;  // by rows per block
   int limiteDeLinhas = 0;                            // learnt when a block fails to prepare
   // A selection read in slices: its cursor, the unit of work it lives in, the slice's bounds.
-  IResultSet* cursor = nullptr;
+  Ref<IResultSet> cursor;
   std::unique_ptr<Unidade> unidadeDoCursor;
   std::vector<unsigned char> saida;
   int linhasPorFatia = 0;
   size_t bytesPorFatia = 0;
 
-  ~Impl() {
-    if (cursor) cursor->release();
-  }
+  ~Impl() { cursor.Reset(); }  // before its unit of work ends
 };
 
 Query::Query(Connection& connection, Transaction* transaction)
@@ -263,7 +261,7 @@ void Query::OpenSliced(int maxRows, size_t maxBytes) {
     Chamar([&](ThrowStatusWrapper* st) {
       std::vector<unsigned char> entrada;
       PreencherEntrada(st, p, entrada, parsed_, params_, 0, connection_.Attachment(), unidade->Handle());
-      impl_->cursor = p.stmt->openCursor(st, unidade->Handle(), p.in, entrada.data(), p.out, 0);
+      impl_->cursor.Reset(p.stmt->openCursor(st, unidade->Handle(), p.in.get(), entrada.data(), p.out.get(), 0));
     });
     impl_->unidadeDoCursor = std::move(unidade);
     impl_->saida.assign(p.tamanhoSaida, 0);
@@ -317,12 +315,11 @@ void Query::BuscarFatia() {
 // `concluir`: the selection was read to its end, so its private transaction commits.
 void Query::FecharCursor(bool concluir) {
   if (impl_->cursor) {
-    IResultSet* rs = impl_->cursor;
-    impl_->cursor = nullptr;
+    Ref<IResultSet> rs = std::move(impl_->cursor);  // released here when the close fails
     try {
       Chamar([&](ThrowStatusWrapper* st) { rs->close(st); });
+      rs.Soltar();
     } catch (const ErroBanco&) {
-      rs->release();
       concluir = false;
     }
   }
