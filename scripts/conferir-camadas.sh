@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include crosses the layers: db/firebird sees nothing above it, db/ sees nothing of
-# sync/ or the window, and only db/firebird/ (and the benchmarks' raw baselines) include the
-# Firebird client's headers.
+# sync/, update/ or the window, update/ nothing of db/ or sync/, and only db/firebird/ (and the
+# benchmarks' raw baselines) include the Firebird client's headers.
 set -u
 cd "$(dirname "$0")/.."
 falhas=0
@@ -15,7 +15,8 @@ proibir() {  # folder, pattern, what is wrong
   fi
 }
 proibir db/firebird '#include "(db/[a-z_]+\.h|sync/|update/|app/)' "db/firebird includes from above it"
-proibir db '#include "(sync/|app/)' "db includes from sync or the window"
+proibir db '#include "(sync/|update/|app/)' "db includes from sync, update or the window"
+proibir update '#include "(db/|sync/|app/)' "update includes from db, sync or the window"
 proibir plataforma '#include "(db/|sync/|update/|app/)' "plataforma includes from above it"
 for pasta in db sync update app plataforma tests; do
   achados=$(grep -rnE --include='*.h' --include='*.cpp' '#include <(firebird/|ibase\.h)' "$pasta" | grep -v '^db/firebird/' || true)
