@@ -2,7 +2,9 @@
 # Demo on a fresh Debian 12 machine: builds, starts a local Firebird, creates a demo office and a
 # demo store database from the schema, puts customer traffic into the store, sends it with
 # `quib01 enviar --tipos 13` and shows what landed at the office, ledger rows included; then the same
-# for store expenses, a voucher, a deposit and cash closing (`--tipos 9,10,11,12`).
+# for store expenses, a voucher, a deposit and cash closing (`--tipos 9,10,11,12`); then receives
+# master data from the office (`quib01 receber`) and sends a sale with its items and receivable
+# (`quib01 enviar --tipos 1`).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -99,4 +101,105 @@ select Pedido, Parcela, CodClie, Vl_Devi from Rece01;
 select Pedido, CONTA, VALOR, cast(HISTORICO as varchar(20)) as HISTORICO from Mov_Contas;
 select LOJA, VENDEDOR, DATA, TIPO, BRUTO from Cheq01 order by VENDEDOR, TIPO;
 select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela <> 'Clie01_Circula' order by Tabela, ChaveAndValue;
+SQL
+
+echo "== Master data at the office: states and cities, the store, a user, a salesman, customers, a supplier, products with grid, barcodes and prices"
+isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+insert into Cad_Uf (Uf_Cod_Ibge, Nome_Estado, Uf) values ('35', 'Sao Paulo', 'SP');
+insert into Cad_Uf (Uf_Cod_Ibge, Nome_Estado, Uf) values ('33', 'Rio de Janeiro', 'RJ');
+insert into Cad_Cidade (Municipio_Cod_Ibge, Uf_Cod_Ibge, Nome_Municipio) values ('3550308', '35', 'Sao Paulo');
+insert into Cad_Cidade (Municipio_Cod_Ibge, Uf_Cod_Ibge, Nome_Municipio) values ('3304557', '33', 'Rio de Janeiro');
+insert into Loja01 (CodLoja, DescLoja, Ativa, Cod_Uf, Cod_Cida, Cidade, Uf) values ('01', 'Loja Centro', 'S', '35', '3550308', 'Sao Paulo', 'SP');
+insert into Usuario (Codigo, Nome, Senha, Loja, Gerente, Status, DescVenda, Vendedor) values (1, 'Ana Souza', 'segredo', '01', 'N', 'A', 5, '000101');
+insert into Modulo (Usuario, Modulo, Entrar, Incluir, Alterar, Excluir, Pesquisar, Todas_Loja) values ('1', 'Vendas', 'S', 'S', 'S', 'N', 'S', 'N');
+insert into Vend01 (Vendedor, LojaVend, NomeVend, CpfVend, Data_Cad) values ('000101', '01', 'Ana Souza', '123.456.789-09', '01.03.2024');
+insert into Clie01 (CodClie, Nome, Cod_Uf, Cod_Cida, Data_Cad) values ('000001', 'Consumidor final', '35', '3550308', '01.01.2024');
+insert into Clie01 (CodClie, Nome, Cpf, Cod_Uf, Cod_Cida, Vendedor, Data_Cad) values ('000050', 'Ana Souza', '123.456.789-09', '35', '3550308', '000101', '01.03.2024');
+insert into Clie01 (CodClie, Nome, Cpf, Cod_Uf, Cod_Cida, Data_Cad) values ('000051', 'Cliente de outra loja', '987.654.321-00', '33', '3304557', '01.03.2024');
+insert into Forn01 (CodForn, Nome, Fantasia, Cod_Uf, Cod_Cida, Cgc) values ('000200', 'Malharia Paulista Ltda', 'Malharia Paulista', '35', '3550308', '12.345.678/0001-90');
+insert into Grup01 (Grupo, Titulo) values ('CAM', 'Camisetas');
+insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad) values ('CAM001', 'Camiseta basica', '000200', 'CAM', 'UN', 15, 39.90, '01.03.2024');
+insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad) values ('CAM002', 'Camiseta gola V', '000200', 'CAM', 'UN', 18, 45.00, '01.03.2024');
+insert into Qtda01 (CodProd, Numero, CodBarra, Loja1, Loja2) values ('CAM001', 'P', '7890000000017', 10, 4);
+insert into Qtda01 (CodProd, Numero, CodBarra, Loja1, Loja2) values ('CAM001', 'M', '7890000000024', 8, 3);
+insert into Qtda01 (CodProd, Numero, CodBarra, Loja1, Loja2) values ('CAM002', 'M', '7890000000031', 5, 0);
+insert into Devi01 (CodProd, CodClie, Defeito) values ('CAM001', 'P', '7890000000017');
+insert into Devi01 (CodProd, CodClie, Defeito) values ('CAM001', 'M', '7890000000024');
+insert into Devi01 (CodProd, CodClie, Defeito) values ('CAM002', 'M', '7890000000031');
+insert into Prod01_LojaPreco (CodProd, Loja, Venda, Data_Cad, Cod_Usr) values ('CAM001', '01', 37.90, '01.03.2024', 1);
+insert into Prod01_LojaPreco (CodProd, Loja, Venda, Data_Cad, Cod_Usr) values ('CAM002', '02', 44.00, '01.03.2024', 1);
+commit;
+SQL
+
+echo "== quib01 receber --cadastros UfCidade,Loja01,Usuario,Vend01,Clie01,Forn01,Prod01 --todos-os-registros"
+"$root/build/quib01" receber --cadastros UfCidade,Loja01,Usuario,Vend01,Clie01,Forn01,Prod01 --todos-os-registros
+
+echo "== What landed in the store (only the generic customer and the salesman's customer come; the user's password is not shown)"
+isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+select Uf_Cod_Ibge, Uf, cast(Nome_Estado as varchar(20)) as Nome_Estado from Cad_Uf order by 1;
+select Municipio_Cod_Ibge, Uf_Cod_Ibge, cast(Nome_Municipio as varchar(20)) as Nome_Municipio from Cad_Cidade order by 1;
+select CodLoja, cast(DescLoja as varchar(20)) as DescLoja, Cod_Uf, Cod_Cida from Loja01;
+select Codigo, cast(Nome as varchar(20)) as Nome, Loja, Vendedor from Usuario;
+select Usuario, cast(Modulo as varchar(12)) as Modulo, Entrar, Incluir, Excluir from Modulo;
+select Vendedor, cast(NomeVend as varchar(20)) as NomeVend, CpfVend from Vend01;
+select CodClie, cast(Nome as varchar(24)) as Nome, Cpf from Clie01 order by CodClie;
+select CodForn, cast(Nome as varchar(24)) as Nome, Cgc from Forn01;
+select Grupo, cast(Titulo as varchar(20)) as Titulo from Grup01;
+select CodProd, cast(Descr as varchar(20)) as Descr, CodForn, Grupo, Venda from Prod01 order by CodProd;
+select CodProd, Numero, CodBarra, Loja1 from Qtda01 order by CodProd, Numero;
+select CodProd, CodClie, Defeito, Entrega from Devi01 order by Defeito;
+select CodProd, Loja, Venda from Prod01_LojaPreco order by CodProd;
+SQL
+
+echo "== At the office, a product registered today with its grid and price, an audit row of today, and a stock change of an older product"
+isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad) values ('CAM003', 'Camiseta listrada', '000200', 'CAM', 'UN', 20, 49.90, current_date);
+insert into Qtda01 (CodProd, Numero, CodBarra, Loja1) values ('CAM003', 'G', '7890000000048', 6);
+insert into Devi01 (CodProd, CodClie, Defeito) values ('CAM003', 'G', '7890000000048');
+insert into Prod01_LojaPreco (CodProd, Loja, Venda, Data_Cad, Cod_Usr) values ('CAM003', '01', 47.90, current_date, 1);
+update Qtda01 set Loja1 = 99 where CodProd = 'CAM001' and Numero = 'P';
+insert into Ad_Geral_Texto (End_Mac, Versao, Data, Operacao, Nome_Tabela, Nome_ChaveAndValue, Nome_Campo, Valor_Anterior, Valor_Novo, Cod_Usr)
+  values ('00:11:22:33:44:55', '26.02.001', current_timestamp, 'A', 'PROD01', 'CODPROD=''CAM003''', 'VENDA', '52.90', '49.90', 1);
+commit;
+SQL
+
+echo "== quib01 receber --cadastros Prod01 (only what changed since the store server's date)"
+"$root/build/quib01" receber --cadastros Prod01
+
+echo "== The store's products, grid and prices now (CAM001 P keeps its stock: the product did not change)"
+isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+select CodProd, cast(Descr as varchar(20)) as Descr, Venda from Prod01 order by CodProd;
+select CodProd, Numero, CodBarra, Loja1 from Qtda01 order by CodProd, Numero;
+select CodProd, Loja, Venda from Prod01_LojaPreco order by CodProd;
+select cast(Nome_Tabela as varchar(10)) as Tabela, cast(Nome_ChaveAndValue as varchar(20)) as Chave, cast(Valor_Novo as varchar(10)) as Valor_Novo from Ad_Geral_Texto;
+SQL
+
+echo "== A sale of 12.03.2024 in the store: two items and a receivable"
+isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+insert into Pedi01 (Pedido, Tipo, Data, Loja, Vendedor, Bruto, CodForn, Operador, Obs)
+  values ('V000000001', '1', '12.03.2024', '01', '000101', 83.80, '000001', 1, 'Venda a prazo');
+insert into Movi01 (Pedido, NroItem, Loja, Dta_Ped, CodProd, Numero, Tipo, Preco, Qtdade, Vl_Bc)
+  values ('V000000001', 1, '01', '12.03.2024', 'CAM001', 'M', '1', 37.90, 1, 37.90);
+insert into Movi01 (Pedido, NroItem, Loja, Dta_Ped, CodProd, Numero, Tipo, Preco, Qtdade, Vl_Bc)
+  values ('V000000001', 2, '01', '12.03.2024', 'CAM002', 'M', '1', 45.90, 1, 45.90);
+insert into Rece01 (Pedido, Parcela, Loja, CodClie, TipoDoc, Data, Dta_Venci, Vl_Devi, Obs)
+  values ('V000000001', '001', '01', '000001', 'DP', '12.03.2024 16:40:00', '12.04.2024', 83.80, 'Primeira parcela');
+commit;
+SQL
+
+echo "== quib01 enviar --tipos 1 --data 12.03.2024"
+"$root/build/quib01" enviar --tipos 1 --data 12.03.2024
+echo "== The same again: nothing is sent twice"
+"$root/build/quib01" enviar --tipos 1 --data 12.03.2024
+
+echo "== What landed at the office"
+isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+select Pedido, Tipo, Data, Loja, Vendedor, Bruto, CodForn from Pedi01;
+select Pedido, NroItem, CodProd, Numero, Tipo, Preco, Qtdade from Movi01 order by NroItem;
+select Pedido, Parcela, CodClie, Vl_Devi, Dta_Venci from Rece01 where Pedido = 'V000000001';
+select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela in ('Pedi01', 'Rece01') order by Tabela, ChaveAndValue;
+SQL
+echo "== The store's ledger of the sale"
+isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela in ('Pedi01', 'Rece01') order by Tabela, ChaveAndValue;
 SQL
