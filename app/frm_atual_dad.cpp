@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,7 +13,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/bandeja.h"
 #include "app/frm_mini_progresso.h"
+#include "app/frm_senha.h"
 #include "app/ligacao_controles.h"
 #include "app/medidor.h"
 #include "app/pagina_configuracao.h"
@@ -78,6 +81,7 @@ TFrmAtualDad::TFrmAtualDad(QWidget* parent)
   AjustarMedidor(gauge_, 0, 100);
 
   MontarMenu();
+  bandeja_ = new TBandeja(this, popupMenu1_);
   LigarNavegacao();
   setFixedSize(803, 526);
   Centralizar();
@@ -120,6 +124,25 @@ void TFrmAtualDad::LigarNavegacao() {
             [this, pagina = pagina] { MostrarPagina(pagina); });
   connect(Filho<QAction>(popupMenu1_, "MostrarTela1"), &QAction::triggered, this,
           &TFrmAtualDad::MostrarTela);
+  connect(Filho<QAbstractButton>(this, "BtnMinimizarParaBandeija"), &QAbstractButton::clicked, this,
+          &TFrmAtualDad::MinimizarParaBandeja);
+  connect(Filho<QAbstractButton>(this, "SpeedButton5"), &QAbstractButton::clicked, this, &QWidget::close);
+}
+
+void TFrmAtualDad::MinimizarParaBandeja() { bandeja_->MinimizarParaBandeja(); }
+
+GanchosDeInicio TFrmAtualDad::Ganchos() {
+  return {[this] { memo1_->clear(); }, [this](int pagina) { MostrarPagina(pagina); }, [this] { MostrarTela(); },
+          [this] { MinimizarParaBandeja(); }};
+}
+
+void TFrmAtualDad::closeEvent(QCloseEvent* evento) {
+  evento->ignore();
+  if (!controles.SpeedButton5.enabled) return;  // an operation runs
+  if (senha_ && senha_->exec() != QDialog::Accepted) return;
+  bandeja_->Remover();
+  evento->accept();
+  QCoreApplication::quit();
 }
 
 void TFrmAtualDad::Centralizar() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/inicio_tarefas.h"
 #include "plataforma/janela.h"
 
 class QLabel;
@@ -19,7 +20,9 @@ class QStackedWidget;
 namespace quib {
 
 class LigacaoControles;
+class TBandeja;
 class TFrmMiniProgresso;
+class TFrmSenhaN;
 
 class TFrmAtualDad : public QMainWindow, public Janela {
   Q_OBJECT
@@ -49,11 +52,23 @@ class TFrmAtualDad : public QMainWindow, public Janela {
   void MostrarTela();
   // Carries what the core wrote into the control model to the widgets.
   void SincronizarControles();
+  // The notification area: "Minimizar", the icon, and the start-up's window-only steps.
+  void MinimizarParaBandeja();
+  TBandeja& Bandeja() { return *bandeja_; }
+  GanchosDeInicio Ganchos();
+  // The close sequence asks this dialog for the password (none: the close goes on).
+  void DefinirSenha(TFrmSenhaN* senha) { senha_ = senha; }
   // The small progress window while it exists.
   TFrmMiniProgresso* MiniProgresso() const { return miniProgresso_.get(); }
 
+ protected:
+  // Ignored while an operation runs; otherwise the password, and only OK ends the program.
+  void closeEvent(QCloseEvent* evento) override;
+
  private:
   TPaginaConfiguracao* paginaConfiguracao_ = nullptr;
+  TBandeja* bandeja_ = nullptr;
+  TFrmSenhaN* senha_ = nullptr;
   void MontarMenu();
   void LigarNavegacao();
   void Centralizar();

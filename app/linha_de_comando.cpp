@@ -1,5 +1,6 @@
 #include "app/linha_de_comando.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/aplicacao_qt.h"
@@ -13,6 +14,28 @@ namespace quib {
 namespace {
 
 bool PedeAjuda(const std::string& a) { return a == "--help" || a == "-h"; }
+
+// Qt's own options, which the window's application object takes for itself ("-platform xcb").
+bool OpcoesDoQt(const std::vector<std::string>& argumentos) {
+  static const std::vector<std::string> comValor = {
+      "platform", "platformpluginpath", "platformtheme", "plugin", "style", "stylesheet", "session", "display",
+      "geometry", "title", "name", "qwindowgeometry", "qwindowtitle", "qwindowicon", "qmljsdebugger"};
+  static const std::vector<std::string> sozinhas = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+  const auto contem = [](const std::vector<std::string>& lista, const std::string& nome) {
+    return std::find(lista.begin(), lista.end(), nome) != lista.end();
+  };
+  for (size_t i = 0; i < argumentos.size(); ++i) {
+    const std::string& a = argumentos[i];
+    if (!a.starts_with("-") || a == "-" || a == "--") return false;
+    const std::string nome = a.substr(a.starts_with("--") ? 2 : 1);
+    if (contem(comValor, nome)) {
+      if (++i == argumentos.size()) return false;
+    } else if (!contem(sozinhas, nome)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 LinhaDeComando UsoErrado(const std::string& erro) {
   LinhaDeComando l;
@@ -57,6 +80,7 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
 LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos) {
   LinhaDeComando linha;
   if (argumentos.empty()) return linha;
+  if (OpcoesDoQt(argumentos)) return linha;  // the window
   const std::string& primeiro = argumentos.front();
   const bool sozinho = argumentos.size() == 1;
   if (primeiro == "--headless") {
@@ -80,7 +104,7 @@ LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos) {
 
 std::string TextoDeUso() {
   std::ostringstream t;
-  t << "Uso: quib01 [--headless]\n"
+  t << "Uso: quib01 [opções do Qt, como -platform xcb] | --headless\n"
        "       quib01 <subcomando> [opções]\n"
        "       quib01 --help | --version\n"
        "\n"

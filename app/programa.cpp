@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/aplicacao_qt.h"
+#include "app/bandeja.h"
 #include "app/frm_atual_dad.h"
 #include "app/frm_senha.h"
 #include "app/inicializacao.h"
@@ -23,9 +24,14 @@ int ExecutarJanela(TAplicacao& aplicacao) {
     QMessageBox::information(nullptr, kTituloAplicacao, QString::fromUtf8(kMensagemOutraCopia));
     return 1;
   }
+  // Only an accepted close ends the program: a dialog or the small progress window closed while
+  // the main window is hidden does not.
+  aplicacao.setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(IconeDoPrograma());
   TFrmAtualDad janela;
   InstalarJanela(janela);
   TFrmSenhaN senha(&janela);  // the close-password dialog, for the close sequence
+  janela.DefinirSenha(&senha);
   // A start-up that failed with an exception leaves its log line on the window, which opens.
   if (Inicializar() == Inicio::Encerrar) return 1;
   janela.SincronizarControles();

@@ -2,19 +2,35 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "plataforma/aplicacao.h"
 
 namespace quib {
 namespace {
 
 int gPar[2] = {-1, -1};
+std::atomic<bool> gSinal{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores into it");
+bool gInstalado = false;
 
-// Only async-signal-safe work here: the loop reads the byte and quits.
+// Only async-signal-safe work here: two lock-free stores and a write; the loop reads the byte.
 void AoReceberSinal(int) {
+  gSinal = true;
+  SolicitarEncerramento();
   char c = 1;
   [[maybe_unused]] ssize_t n = ::write(gPar[0], &c, 1);
+}
+
+void Instalar(int sinal) {
+  struct sigaction acao {};
+  acao.sa_handler = AoReceberSinal;
+  sigemptyset(&acao.sa_mask);
+  acao.sa_flags = SA_RESTART;
+  ::sigaction(sinal, &acao, nullptr);
 }
 
 }  // namespace
@@ -27,12 +43,19 @@ void EncerrarComSinais(QCoreApplication& aplicacao) {
     [[maybe_unused]] ssize_t n = ::read(gPar[1], &c, 1);
     QCoreApplication::quit();
   });
-  struct sigaction acao {};
-  acao.sa_handler = AoReceberSinal;
-  sigemptyset(&acao.sa_mask);
-  acao.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &acao, nullptr);
-  ::sigaction(SIGTERM, &acao, nullptr);
+  Instalar(SIGINT);
+  Instalar(SIGTERM);
+  gInstalado = true;
 }
+
+void ConferirSinais() {
+  if (!gInstalado) return;
+  for (int sinal : {SIGINT, SIGTERM}) {
+    struct sigaction atual {};
+    if (::sigaction(sinal, nullptr, &atual) == 0 && atual.sa_handler != AoReceberSinal) Instalar(sinal);
+  }
+}
+
+bool SinalRecebido() { return gSinal; }
 
 }  // namespace quib

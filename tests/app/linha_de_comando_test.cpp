@@ -36,6 +36,12 @@ TEST(InterpretarLinhaTest, ModosEUsoErrado) {
       {{"--janela"}, M::UsoErrado, ""},
       {{"--headless", "registro"}, M::UsoErrado, ""},
       {{"--version", "x"}, M::UsoErrado, ""},
+      // Qt's own options open the window; the application object takes them.
+      {{"-platform", "offscreen"}, M::Janela, ""},
+      {{"--platform", "xcb", "-reverse", "-style", "fusion"}, M::Janela, ""},
+      {{"-platform"}, M::UsoErrado, ""},
+      {{"-platform", "xcb", "registro"}, M::UsoErrado, ""},
+      {{"--headless", "-platform", "xcb"}, M::UsoErrado, ""},
   };
   for (const auto& c : casos) {
     const LinhaDeComando l = InterpretarLinha(c.args);

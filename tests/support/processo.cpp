@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -48,11 +49,42 @@ Processo::Processo(const std::vector<std::string>& argumentos, int saida) {
 }
 
 Processo::~Processo() {
+  if (pid_ < 0) return;
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
 }
 
 bool Processo::Vivo() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+int Processo::Sinalizar(int sinal, std::chrono::seconds limite) {
+  if (pid_ < 0) return -1;
+  kill(pid_, sinal);
+  return AguardarFim(limite);
+}
+
+bool Processo::SinalPendente(int sinal) const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  const unsigned long long bit = 1ull << (sinal - 1);
+  for (std::string linha; std::getline(status, linha);)
+    if (linha.rfind("SigPnd:", 0) == 0 || linha.rfind("ShdPnd:", 0) == 0)
+      if (std::stoull(linha.substr(7), nullptr, 16) & bit) return true;
+  return false;
+}
+
+int Processo::AguardarFim(std::chrono::seconds limite) {
+  if (pid_ < 0) return -1;
+  const auto fim = std::chrono::steady_clock::now() + limite;
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) break;
+    if (r < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() > fim) return -1;
+    usleep(20 * 1000);
+  }
+  pid_ = -1;  // reaped
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 Resultado Rodar(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
                 const std::filesystem::path& pasta) {

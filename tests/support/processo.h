@@ -3,6 +3,7 @@
 // its end with its output captured.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,6 +20,13 @@ class Processo {
   Processo(const Processo&) = delete;
   Processo& operator=(const Processo&) = delete;
   bool Vivo() const;
+  pid_t Pid() const { return pid_; }
+  // Waits for the end at most `limite`: the exit status, or -1 when it did not exit normally or
+  // in time. Sinalizar sends the signal first.
+  int AguardarFim(std::chrono::seconds limite);
+  int Sinalizar(int sinal, std::chrono::seconds limite);
+  // Whether the signal was sent and not yet taken by the process (Linux).
+  bool SinalPendente(int sinal) const;
 
  private:
   pid_t pid_ = -1;
