@@ -113,6 +113,22 @@ void Connection::DescartarSePerdida(long codigoGds) {
 
 // ---- Transaction ----
 
+namespace {
+
+// A transaction call that finds the link gone leaves the connection closed, as a statement's does,
+// so the next use connects again instead of failing on the dead attachment.
+template <typename F>
+auto Vigiado(Connection& c, F&& f) {
+  try {
+    return f();
+  } catch (const ErroBanco& e) {
+    if (c.Connected()) c.DescartarSePerdida(e.CodigoGds());
+    throw;
+  }
+}
+
+}  // namespace
+
 Transaction::Transaction(Connection& connection) : connection_(connection) {
   connection_.transactions_.insert(this);
 }
@@ -130,7 +146,7 @@ Ref<ITransaction> Transaction::StartOn(Connection& c, bool readOnly) {
   c.EnsureConnected();
   ChamadasDe chamadas(c);
   ++c.uso_.transacoes;
-  return Chamar([&](ThrowStatusWrapper* st) {
+  return Vigiado(c, [&] { return Chamar([&](ThrowStatusWrapper* st) {
     Descartavel<IXpbBuilder> tpb(cliente::Util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0));
     tpb->insertTag(st, readOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(st, isc_tpb_read_committed);
@@ -138,7 +154,7 @@ Ref<ITransaction> Transaction::StartOn(Connection& c, bool readOnly) {
     tpb->insertTag(st, isc_tpb_wait);
     tpb->insertInt(st, isc_tpb_lock_timeout, c.LockTimeoutSeconds);
     return Ref<ITransaction>(c.Attachment()->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st)));
-  });
+  }); });
 }
 
 void Transaction::StartTransaction() {
@@ -149,8 +165,8 @@ void Transaction::StartTransaction() {
 void Transaction::Commit() {
   if (!Active()) return;
   ChamadasDe chamadas(connection_);
-  // On failure the transaction stays active: the caller may still roll it back.
-  Chamar([&](ThrowStatusWrapper* st) { handle_->commit(st); });
+  // On failure the transaction stays active: the caller may still roll it back (unless the link is gone).
+  Vigiado(connection_, [&] { Chamar([&](ThrowStatusWrapper* st) { handle_->commit(st); }); });
   handle_.Soltar();
 }
 
@@ -165,13 +181,13 @@ void Transaction::Rollback() {
 void Transaction::CommitRetaining() {
   if (!Active()) return;
   ChamadasDe chamadas(connection_);
-  Chamar([&](ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
+  Vigiado(connection_, [&] { Chamar([&](ThrowStatusWrapper* st) { handle_->commitRetaining(st); }); });
 }
 
 void Transaction::RollbackRetaining() {
   if (!Active()) return;
   ChamadasDe chamadas(connection_);
-  Chamar([&](ThrowStatusWrapper* st) { handle_->rollbackRetaining(st); });
+  Vigiado(connection_, [&] { Chamar([&](ThrowStatusWrapper* st) { handle_->rollbackRetaining(st); }); });
 }
 
 void Transaction::Drop() {

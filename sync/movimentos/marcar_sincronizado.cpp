@@ -29,14 +29,14 @@ bool MarcarSincronizado(TDestinoAtualizacao destino, Query& query, unsigned codi
   const std::string operacao = OperacaoSincronizacao(destino);
   const std::string tabela = TabelaSincronizacao(codigo);
   // One row per table and key in a database, whatever the direction that wrote it.
-  int id = 0;
+  long long id = 0;
   if (AbrirSQL(query,
                "select Id from Ac_SincronizacaoDeDados\r\nwhere (Tabela=" + TextoSQLAspas(tabela) + ")" +
                    "  and (ChaveAndValue=" + TextoSQLAspas(chave) + ")",
                false))
     id = query.FieldByName("Id").AsInteger();
-  else
-    id = DmMaster().GeneratorValue("Gen_Ac_SincronizacaoDeDados", 1, query);
+  else if (!DmMaster().LerGenerator("Gen_Ac_SincronizacaoDeDados", 1, query, id))
+    return false;  // the link is gone: already logged, and the key goes again with the next run
 
   SqlLimparListas();
   SqlAdicionarCampo("Id", NumeroSQL(id));

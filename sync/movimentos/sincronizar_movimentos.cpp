@@ -39,10 +39,17 @@ bool SincronizarMovimentos(const std::vector<PassoMovimento>& passos, TDestinoAt
   JanelaAtual().AddLog("Preparar para " + TextoAcaoProgresso(daEscritorioParaLoja, false), true);
   JanelaAtual().SetLblMsgUser("");
 
-  for (int t = 0; t < kQuantidadeTiposMovimento; ++t) {
-    if (!tipos[t]) continue;
-    if (!SincronizarTipoMovimento(passos, destino, filtrarPorData, static_cast<TTipoMovimento>(t), data))
-      return false;
+  try {
+    for (int t = 0; t < kQuantidadeTiposMovimento; ++t) {
+      if (!tipos[t]) continue;
+      if (!SincronizarTipoMovimento(passos, destino, filtrarPorData, static_cast<TTipoMovimento>(t), data))
+        return false;
+    }
+  } catch (const fb::ErroBanco& erro) {
+    // A link lost where no statement of the toolkit catches it (a connect, a commit): the run
+    // fails as any other, with the server's message in the log; what was not recorded goes again.
+    JanelaAtual().AddLog(erro.what(), true);
+    return false;
   }
   JanelaAtual().SetLblMsgUser(TextoAcaoProgresso(destino, true) + " de movimento foi concluída");
   return true;
