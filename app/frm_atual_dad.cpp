@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/bandeja.h"
+#include "app/comandos_janela.h"
 #include "app/frm_mini_progresso.h"
 #include "app/frm_senha.h"
 #include "app/ligacao_controles.h"
@@ -83,6 +84,7 @@ TFrmAtualDad::TFrmAtualDad(QWidget* parent)
   MontarMenu();
   bandeja_ = new TBandeja(this, popupMenu1_);
   LigarNavegacao();
+  LigarComandos(*this);
   setFixedSize(803, 526);
   Centralizar();
 
@@ -114,7 +116,7 @@ void TFrmAtualDad::MontarMenu() {
           [this](const QPoint& p) { popupMenu1_->popup(mapToGlobal(p)); });
 }
 
-// Only the page switches are wired here; the commands that run work arrive with their operations.
+// The page switches; the commands that run work are wired by LigarComandos.
 void TFrmAtualDad::LigarNavegacao() {
   const std::pair<const char*, int> navegacao[] = {
       {"SpeedButton10", pgConfiguracao}, {"SpeedButton2", pgReceberCadastros},

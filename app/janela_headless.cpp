@@ -25,6 +25,12 @@ void JanelaHeadless::Linha(const std::string& texto) {
   escreveu_ = true;
 }
 
+void JanelaHeadless::Texto(const std::string& texto) {
+  ExecutarPendentes();
+  saida_ << texto << std::endl;
+  escreveu_ = true;
+}
+
 void JanelaHeadless::AddLog(const std::string& pTextLog, bool pPularLinha) {
   if (pPularLinha && escreveu_) saida_ << '\n';
   Linha(pTextLog);

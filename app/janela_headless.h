@@ -41,6 +41,9 @@ class JanelaHeadless : public Janela {
   // A message box: one log line "titulo: texto".
   void Aviso(const std::string& titulo, const std::string& texto);
 
+  // A plain line, without the log's time stamp (a subcommand's own output).
+  void Texto(const std::string& texto);
+
   // Runs what the workers queued (main thread).
   void ExecutarPendentes();
 

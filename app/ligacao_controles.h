@@ -30,6 +30,9 @@ class LigacaoControles : public QObject {
   // Time of day both ways, enabled to the widget and to its label.
   void Ligar(CampoHora& modelo, QTimeEdit* campo, QLabel* rotulo);
 
+  // A binding of its own kind, run at every Sincronizar (it compares what it last showed).
+  void Ligar(std::function<void()> sincronizar) { sincronizar_.push_back(std::move(sincronizar)); }
+
   // Carries every model change made since the last call to its widget.
   void Sincronizar();
 

@@ -62,7 +62,7 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
   InstanciaUnica instancia;  // held until the port has awaited the update worker
   JanelaHeadless janela(saida, erros);
   InstalarJanela(janela);
-  if (!instancia.Adquirir()) {
+  if (s.exclusivo && !instancia.Adquirir()) {
     janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
     return 1;
   }

@@ -5,12 +5,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/paginas.h"
+#include "db/modulos.h"
+#include "plataforma/datahora.h"
+#include "sync/movimentos/pendentes.h"
 
 namespace quib {
 namespace {
@@ -50,8 +54,77 @@ const Contagem kContagens[] = {
     {"Circulação Cli.", "Clie01Circula"},
 };
 
+// A pending grid: the operator cannot delete a pending row with Ctrl+Delete.
+class TGradePendentes : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) {
+      e->accept();
+      return;
+    }
+    QTableWidget::keyPressEvent(e);
+  }
+};
+
+MemTable* Pendentes(TDestinoAtualizacao destino) {
+  return ModulosCriados() ? &TabelaPendentes(destino) : nullptr;
+}
+
+// The selected row's counts into the panel's value labels; empty for null or no row.
+void MostrarContagens(QWidget* painel, MemTable* tabela) {
+  const bool comLinha = tabela && !tabela->IsEmpty();
+  for (size_t i = 0; i < std::size(kContagens); ++i) {
+    const char* campo = kContagens[i].campo;
+    auto* valor = painel->findChild<QLabel*>(QString("LblExp") + campo + (i + 1 == std::size(kContagens) ? "2" : ""));
+    const int coluna = comLinha ? tabela->FindFieldIndex(campo) : -1;
+    const fb::Cell vazio;
+    const fb::Cell& c = coluna < 0 ? vazio : tabela->CellAt(tabela->RecNo() - 1, coluna);
+    valor->setText(fb::IsNull(c) ? QString() : QString::number(fb::CellAsInt64(c, fb::FieldKind::Integer)));
+  }
+}
+
+// The grid shows the table's dates; its selection and the table's current row follow each other.
+// `painel`, when given, shows the selected row's counts.
+void LigarGrade(Montagem& m, QTableWidget* grade, TDestinoAtualizacao destino, QWidget* painel) {
+  struct Visto {
+    std::vector<double> datas;
+    int linha = -1;
+    std::vector<fb::Cell> valores;
+  };
+  auto visto = std::make_shared<Visto>();
+  m.ligacao.Ligar([grade, destino, painel, visto] {
+    MemTable* tabela = Pendentes(destino);
+    Visto agora;
+    if (tabela && tabela->FieldCount() > 0) {
+      for (int r = 0; r < tabela->RecordCount(); ++r) agora.datas.push_back(fb::CellAsDateTime(tabela->CellAt(r, 0), fb::FieldKind::Date));
+      agora.linha = tabela->RecNo() - 1;
+      if (agora.linha >= 0)
+        for (int col = 0; col < tabela->FieldCount(); ++col) agora.valores.push_back(tabela->CellAt(agora.linha, col));
+    }
+    if (agora.datas == visto->datas && agora.linha == visto->linha && agora.valores == visto->valores) return;
+    QSignalBlocker bloqueio(grade);
+    if (agora.datas != visto->datas) {
+      grade->setRowCount(static_cast<int>(agora.datas.size()));
+      for (size_t r = 0; r < agora.datas.size(); ++r)
+        grade->setItem(static_cast<int>(r), 0, new QTableWidgetItem(QString::fromStdString(FormatarData(agora.datas[r]))));
+    }
+    grade->setCurrentCell(agora.linha, 0);
+    if (painel) MostrarContagens(painel, tabela);
+    *visto = std::move(agora);
+  });
+  QObject::connect(grade, &QTableWidget::currentCellChanged, grade, [destino, painel](int linha) {
+    MemTable* tabela = Pendentes(destino);
+    if (!tabela || linha < 0 || linha >= tabela->RecordCount()) return;
+    tabela->SetRecNo(linha + 1);
+    if (painel) MostrarContagens(painel, tabela);
+  });
+}
+
 QTableWidget* NovaGradeDePendentes(const char* nome, QWidget* pai) {
-  auto* grade = new QTableWidget(0, 1, pai);
+  auto* grade = new TGradePendentes(0, 1, pai);
   grade->setObjectName(nome);
   grade->setHorizontalHeaderLabels({QString::fromUtf8("Movimentações \r\npendentes")});
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -153,7 +226,10 @@ QWidget* CriarPaginaMovimentos(Montagem& m, QWidget* pai) {
   corpo->addWidget(recebimento);
 
   auto* direita = new QVBoxLayout();
-  direita->addWidget(NovoPainelDeContagens(m, pagina));
+  QWidget* contagens = NovoPainelDeContagens(m, pagina);
+  LigarGrade(m, pagina->findChild<QTableWidget*>("DBGridMovExportar"), daLojaParaEcritorio, contagens);
+  LigarGrade(m, recebimento->findChild<QTableWidget*>("DBGridMovImportar"), daEscritorioParaLoja, nullptr);
+  direita->addWidget(contagens);
   direita->addStretch();
   direita->addWidget(NovoPainelDeReenvio(m, pagina));
   corpo->addLayout(direita, 1);

@@ -20,6 +20,13 @@ const std::vector<Subcomando>& Subcomandos() {
        "recebe os movimentos que o escritório guarda para a loja", SubcomandoImportarMovimentos},
       {"receber", "[--cadastros Prod01,Qtda01,...] [--todos-os-registros] [--data dd.mm.aaaa]",
        "recebe os cadastros do escritório", SubcomandoReceber},
+      {"carga-total", "", "recebe todos os cadastros e as contas a receber de funcionários", SubcomandoCargaTotal},
+      {"carga-inicio-dia", "", "a carga do início do dia", SubcomandoCargaInicioDoDia},
+      {"pendentes", "[--data dd.mm.aaaa]", "lista as datas com movimentos a enviar", SubcomandoPendentes, true,
+       false},
+      {"liberar-reenvio", "--data dd.mm.aaaa [--tipos n,n,...]", "libera a data para reenvio e a envia",
+       SubcomandoLiberarReenvio},
+      {"enviar-pendentes", "", "envia todas as datas pendentes", SubcomandoEnviarPendentes},
       {"atualizar", "", "baixa e instala a versão mais nova, quando houver", SubcomandoAtualizar, false},
   };
   return tabela;
@@ -33,20 +40,6 @@ const Subcomando* ProcurarSubcomando(const std::string& nome) {
 
 namespace {
 
-bool LerTipos(const std::string& lista, TTiposMovimento& tipos) {
-  size_t inicio = 0;
-  while (true) {
-    const size_t fim = lista.find(',', inicio);
-    const std::string item = Aparar(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-    if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos) return false;
-    const int tipo = std::stoi(item);
-    if (tipo >= kQuantidadeTiposMovimento) return false;
-    tipos[tipo] = true;
-    if (fim == std::string::npos) return true;
-    inicio = fim + 1;
-  }
-}
-
 OpcoesMovimentos LerOpcoesMovimentos(const ArgumentosDoSubcomando& args) {
   OpcoesMovimentos opcoes;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -55,15 +48,9 @@ OpcoesMovimentos LerOpcoesMovimentos(const ArgumentosDoSubcomando& args) {
     if (arg == "--todas-as-datas") {
       opcoes.filtrarPorData = false;
     } else if (arg == "--data" && temValor) {
-      try {
-        opcoes.data = LerData(args[++i]);
-      } catch (const ErroConversao&) {
-        throw ErroDeUso("data inválida: " + args[i]);
-      }
+      opcoes.data = LerDataDaOpcao(args[++i]);
     } else if (arg == "--tipos" && temValor) {
-      if (!LerTipos(args[++i], opcoes.tipos))
-        throw ErroDeUso("tipos inválidos: " + args[i] + " (números de 0 a " +
-                        std::to_string(kQuantidadeTiposMovimento - 1) + " separados por vírgula)");
+      opcoes.tipos = LerTiposDaOpcao(args[++i]);
     } else if (!temValor && (arg == "--data" || arg == "--tipos")) {
       throw ErroDeUso("falta o valor de " + arg);
     } else {
@@ -74,6 +61,30 @@ OpcoesMovimentos LerOpcoesMovimentos(const ArgumentosDoSubcomando& args) {
 }
 
 }  // namespace
+
+TDateTime LerDataDaOpcao(const std::string& texto) {
+  try {
+    return LerData(texto);
+  } catch (const ErroConversao&) {
+    throw ErroDeUso("data inválida: " + texto);
+  }
+}
+
+TTiposMovimento LerTiposDaOpcao(const std::string& lista) {
+  TTiposMovimento tipos{};
+  size_t inicio = 0;
+  while (true) {
+    const size_t fim = lista.find(',', inicio);
+    const std::string item = Aparar(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+    if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(item) >= kQuantidadeTiposMovimento)
+      throw ErroDeUso("tipos inválidos: " + lista + " (números de 0 a " +
+                      std::to_string(kQuantidadeTiposMovimento - 1) + " separados por vírgula)");
+    tipos[std::stoi(item)] = true;
+    if (fim == std::string::npos) return tipos;
+    inicio = fim + 1;
+  }
+}
 
 Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos) {
   return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daLojaParaEcritorio, opcoes); };

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "plataforma/datahora.h"
+#include "sync/movimentos/tipos_movimento.h"
+
 namespace quib {
 
 using ArgumentosDoSubcomando = std::vector<std::string>;  // what follows the name
@@ -20,6 +23,7 @@ struct Subcomando {
   // operation to run once the start-up went through.
   std::function<Operacao(const ArgumentosDoSubcomando&)> preparar;
   bool comInicializacao = true;  // runs the program's start-up before the operation
+  bool exclusivo = true;         // one copy at a time; false for what only reads
 };
 
 // Thrown while the options are read: the usage goes to standard error, exit 2. The one way a
@@ -34,6 +38,9 @@ inline int StatusDe(bool resultado) { return resultado ? 0 : 1; }
 
 // Every handler takes no option unless it says so.
 void ExigirSemArgumentos(const ArgumentosDoSubcomando& argumentos);
+// Option values: a date dd.mm.aaaa, a comma list of kind numbers 0 to 13 (ErroDeUso otherwise).
+TDateTime LerDataDaOpcao(const std::string& texto);
+TTiposMovimento LerTiposDaOpcao(const std::string& lista);
 
 const std::vector<Subcomando>& Subcomandos();
 const Subcomando* ProcurarSubcomando(const std::string& nome);
@@ -47,6 +54,13 @@ Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos);
 Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos);
 // "receber": one receive of master data.
 Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos);
+// "pendentes", "liberar-reenvio", "enviar-pendentes", "carga-total", "carga-inicio-dia": the
+// pending sends and the window's commands (subcomandos_pendentes.cpp).
+Operacao SubcomandoPendentes(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoLiberarReenvio(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoEnviarPendentes(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoCargaTotal(const ArgumentosDoSubcomando& argumentos);
+Operacao SubcomandoCargaInicioDoDia(const ArgumentosDoSubcomando& argumentos);
 // "atualizar": the update check and update in the foreground.
 Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos);
 

@@ -1,0 +1,291 @@
+#include "sync/comandos.h"
+
+#include <cmath>
+
+#include "db/bibliotecaDB.h"
+#include "db/modulos.h"
+#include "db/utilitarios.h"
+#include "plataforma/aplicacao.h"
+#include "plataforma/janela.h"
+#include "sync/movimentos/sincronizar_movimentos.h"
+
+namespace quib {
+
+namespace {
+
+bool gOcupado = false;
+TMotores gMotores;
+
+Controles& Ctl() { return JanelaAtual().controles; }
+
+bool Receber(const TOpcoesRecebimento& opcoes) {
+  return gMotores.receber ? gMotores.receber(opcoes) : ReceberCadastros(opcoes);
+}
+
+bool Sincronizar(TDestinoAtualizacao destino, bool filtrarPorData, const TTiposMovimento& tipos, TDateTime data) {
+  return gMotores.sincronizar ? gMotores.sincronizar(destino, filtrarPorData, tipos, data)
+                              : SincronizarMovimentos(destino, filtrarPorData, tipos, data);
+}
+
+// What a command does on every way out: the idle look, then its refresh when it has one. On the
+// normal way Concluir runs it and gives the refresh's answer; after an exception the destructor
+// runs it, and a refresh that raises in turn is logged there, never thrown.
+class TFimDoComando {
+ public:
+  explicit TFimDoComando(std::function<bool()> atualizar = {}) : atualizar_(std::move(atualizar)) {
+    HabilitarTimerS(false);
+  }
+  TFimDoComando(const TFimDoComando&) = delete;
+  TFimDoComando& operator=(const TFimDoComando&) = delete;
+  ~TFimDoComando() {
+    if (feito_) return;
+    try {
+      Concluir();
+    } catch (const std::exception& e) {
+      EventoDeExcecao(e);
+    } catch (...) {
+    }
+  }
+  bool Concluir() {
+    feito_ = true;
+    HabilitarTimerS(true);
+    return atualizar_ ? atualizar_() : true;
+  }
+
+ private:
+  std::function<bool()> atualizar_;
+  bool feito_ = false;
+};
+
+std::function<bool()> Atualizar(TDestinoAtualizacao destino) {
+  return [destino] { return AtualizarPendentes(destino); };
+}
+
+// The kinds as the page's boxes are checked.
+TTiposMovimento TiposDasCaixas() {
+  Controles& c = Ctl();
+  TTiposMovimento tipos{};
+  for (int t = 0; t < kQuantidadeTiposMovimento; ++t) tipos[t] = CaixaDoTipo(c, t).checked;
+  return tipos;
+}
+
+TTiposMovimento Somente(TTipoMovimento tipo) {
+  TTiposMovimento tipos{};
+  tipos[tipo] = true;
+  return tipos;
+}
+
+// (F) without the guard: "Confimar" runs it inside its own run.
+bool EnviarPendentes(const TTiposMovimento& tipos) {
+  TFimDoComando fim(Atualizar(daLojaParaEcritorio));
+  MemTable& pendentes = TabelaPendentes(daLojaParaEcritorio);
+  bool ok = true;
+  if (pendentes.IsEmpty()) ok = AtualizarPendentes(daLojaParaEcritorio);
+  std::vector<TDateTime> datas;
+  if (Ctl().cbMovimentoExportarAll.checked) {
+    for (pendentes.First(); !pendentes.Eof(); pendentes.Next())
+      datas.push_back(pendentes.FieldByName("Data").AsDateTime());
+  } else {
+    // No pending row: the empty date (30.12.1899), which has nothing to send.
+    datas.push_back(pendentes.IsEmpty() ? 0 : pendentes.FieldByName("Data").AsDateTime());
+  }
+  for (TDateTime data : datas) ok = EnviarMovimentosDaData(data, tipos) && ok;
+  return fim.Concluir() && ok;
+}
+
+}  // namespace
+
+void HabilitarTimerS(bool pHabilita) {
+  Janela& janela = JanelaAtual();
+  Controles& c = janela.controles;
+  for (Comando* x : {&c.BtnReceberCargaTotal, &c.BtnReceberCargaInicioDoDia, &c.BtnReceberCadastros, &c.BtnVoltar,
+                     &c.BtnSincronizarMovimentosExportar, &c.btnMoviReevioConf, &c.SpeedButton5})
+    x->enabled = pHabilita;
+  c.PnlProgressBar.enabled = !pHabilita;
+  janela.InicializarBarrasdePrograsso(false, "", 0, 0);
+}
+
+TOcupado::TOcupado() : tomado_(!gOcupado) { gOcupado = true; }
+TOcupado::~TOcupado() {
+  if (tomado_) gOcupado = false;
+}
+bool TOcupado::Ocupado() { return gOcupado; }
+
+const TMotores& Motores() { return gMotores; }
+void DefinirMotores(TMotores motores) { gMotores = std::move(motores); }
+
+Caixa& CaixaDoTipo(Controles& c, int tipo) {
+  static Caixa Controles::* const caixas[kQuantidadeTiposMovimento] = {
+      &Controles::cbSicronizarPedi01_TpG,     &Controles::cbSicronizarPedi01_Tp1,
+      &Controles::cbSicronizarPedi01_Tp2,     &Controles::cbSicronizarPedi01_Tp3,
+      &Controles::cbSicronizarPedi01_Tp5,     &Controles::cbSicronizarPedi01_Tp6,
+      &Controles::cbSicronizarRece01,         &Controles::cbSicronizarRece01_ApenasDeFuncionarios,
+      &Controles::cbSicronizarPaga01,         &Controles::cbSicronizarPaga01DespLoja,
+      &Controles::cbSicronizarVales,          &Controles::cbSicronizarPaga01Deposito,
+      &Controles::cbSicronizarCheq01,         &Controles::cbSicronizarClie01Circula,
+  };
+  return c.*caixas[tipo];
+}
+
+TTiposMovimento TiposEnviarMovimentosDaData() {
+  TTiposMovimento tipos{};
+  for (TTipoMovimento t : {tmFundoDeCaixa, tmVenda, tmCompra, tmTransferencia, tmDespesasDaLoja, tmVales, tmDeposito,
+                           tmFechamentoCaixaPorValores, tmCirculacaoDeClientes})
+    tipos[t] = true;
+  return tipos;
+}
+
+bool EnviarMovimentosDaData(TDateTime data, const TTiposMovimento& tipos) {
+  return Sincronizar(daLojaParaEcritorio, true, tipos, data);
+}
+
+bool DataDoServidor(TDateTime& data) {
+  const bool lida = HoraDoServidor(DmLoja().FDConnection1);
+  data = DataSemHora(DataHoraServidor);
+  return lida;
+}
+
+bool ComandoReceberCadastros() {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  TFimDoComando fim;
+  TDateTime data;
+  bool ok = DataDoServidor(data);
+  const Controles& c = Ctl();
+  TOpcoesRecebimento o;
+  o.SoDeHoje = c.cbImportarSoDeHoje.checked;
+  o.UfCidade = c.cbImportarCad_UfCidade.checked;
+  o.Param01 = c.cbImportarParam01.checked;
+  o.Loja01 = c.cbImportarLoja01.checked;
+  o.PlanoConta = c.cbImportarPlanoConta.checked;
+  o.Area01 = c.cbImportarArea01.checked;
+  o.Cond01 = c.cbImportarCond01.checked;
+  o.TipoDoc = c.cbImportarTipoDoc.checked;
+  o.Usuario = c.cbImportarUsuario.checked;
+  o.Vend01 = c.cbImportarVend01.checked;
+  o.Clie01 = c.cbImportarClie01.checked;
+  o.Forn01 = c.cbImportarForn01.checked;
+  o.Prod01 = c.cbImportarProd01.checked;
+  o.Qtda01 = c.cbImportarQtda01.checked;
+  o.Dev01ApagarCodBarras = c.cbImportarDev01ApagarCodBarras.checked;
+  o.Clie01Promo = c.cbImportarClie01Promo.checked;
+  o.Data = data;
+  ok = Receber(o) && ok;
+  return fim.Concluir() && ok;
+}
+
+bool ComandoCargaTotal() {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  struct MarcarSoDeHoje {
+    ~MarcarSoDeHoje() { Ctl().cbImportarSoDeHoje.checked = true; }
+  } marcar;  // also when the work raised
+  TFimDoComando fim;
+  TOpcoesRecebimento o;
+  o.UfCidade = o.Param01 = o.Loja01 = o.PlanoConta = o.Area01 = o.Cond01 = o.TipoDoc = o.Usuario = o.Vend01 =
+      o.Clie01 = o.Forn01 = o.Prod01 = o.Qtda01 = o.Dev01ApagarCodBarras = o.Clie01Promo = true;
+  o.Data = Hoje();
+  bool ok = Receber(o);
+  // Employees' receivables come again whole: the driver drops the flag when it ends.
+  DmMaster().vReprocessar = true;
+  ok = Sincronizar(daEscritorioParaLoja, false, Somente(tmContasAReceberDeFuncionarios), CodificarData(2000, 1, 1)) &&
+       ok;
+  Ctl().cbImportarSoDeHoje.checked = true;
+  return fim.Concluir() && ok;
+}
+
+bool ComandoCargaInicioDoDia() {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  struct MarcarSoDeHoje {
+    ~MarcarSoDeHoje() { Ctl().cbImportarSoDeHoje.checked = true; }
+  } marcar;
+  TFimDoComando fim;
+  TOpcoesRecebimento pessoas;
+  pessoas.SoDeHoje = pessoas.Usuario = pessoas.Vend01 = pessoas.Clie01 = pessoas.Forn01 = true;
+  pessoas.Data = Hoje() - 15;
+  bool ok = Receber(pessoas);
+  TOpcoesRecebimento catalogo;
+  catalogo.PlanoConta = catalogo.Area01 = catalogo.Cond01 = catalogo.TipoDoc = catalogo.Prod01 = catalogo.Qtda01 =
+      catalogo.Dev01ApagarCodBarras = catalogo.Clie01Promo = true;
+  catalogo.Data = Hoje() - 5;
+  ok = Receber(catalogo) && ok;  // whatever the first one answered
+  Ctl().cbImportarSoDeHoje.checked = true;
+  return fim.Concluir() && ok;
+}
+
+bool ComandoEnviarMovimentos() {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  TFimDoComando fim(Atualizar(daLojaParaEcritorio));
+  TDateTime data;
+  bool ok = DataDoServidor(data);
+  const Controles& c = Ctl();
+  TTiposMovimento tipos = TiposDasCaixas();
+  // Receivables go with "Contas a receber"; the employees' box is not read here.
+  tipos[tmContasAReceberDeFuncionarios] = c.cbSicronizarRece01.checked;
+  ok = Sincronizar(daLojaParaEcritorio, c.cbSincronizarSoDeHoje.checked, tipos, data) && ok;
+  return fim.Concluir() && ok;
+}
+
+bool ComandoImportarMovimentos() {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  TFimDoComando fim(Atualizar(daEscritorioParaLoja));
+  TDateTime data;
+  bool ok = DataDoServidor(data);
+  const Controles& c = Ctl();
+  const bool filtrar = c.cbSincronizarSoDeHoje.checked;
+  const TTiposMovimento tipos = TiposDasCaixas();
+  bool outros = false;
+  for (int t = 0; t < kQuantidadeTiposMovimento; ++t)
+    if (t != tmContasAReceberDeFuncionarios && tipos[t]) outros = true;
+  if (outros) ok = Sincronizar(daEscritorioParaLoja, filtrar, tipos, data) && ok;
+  // With other boxes checked too, employees' receivables are thus received twice.
+  if (c.cbSicronizarRece01_ApenasDeFuncionarios.checked)
+    ok = Sincronizar(daEscritorioParaLoja, filtrar, Somente(tmContasAReceberDeFuncionarios), data) && ok;
+  return fim.Concluir() && ok;
+}
+
+bool ComandoEnviarPendentes(const TTiposMovimento& tipos) {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  return EnviarPendentes(tipos);
+}
+
+bool ComandoMostrarMovimentos() {
+  TOcupado ocupado;
+  if (!ocupado) return false;
+  return AtualizarPendentes(daLojaParaEcritorio);
+}
+
+void ComandoVoltar() { HabilitarTimerS(true); }
+
+TResultadoReenvio ConfirmarReenvio(const TTiposMovimento& tipos) {
+  TResultadoReenvio r;
+  TOcupado ocupado;
+  if (!ocupado) return r;
+  Controles& c = Ctl();
+  struct DevolverTodas {
+    Caixa& todas;
+    bool marcada;
+    ~DevolverTodas() { todas.checked = marcada; }
+  } devolver{c.cbMovimentoExportarAll, c.cbMovimentoExportarAll.checked};
+  TFimDoComando fim;
+  c.cbMovimentoExportarAll.checked = false;
+  const TDateTime data = std::floor(c.edtMoviReenvioData.valor);
+  r.liberado = LiberarReenvio(data);
+  bool ok = r.liberado;
+  if (r.liberado) {
+    ok = AtualizarPendentes(daLojaParaEcritorio);
+    MemTable& pendentes = TabelaPendentes(daLojaParaEcritorio);
+    r.pendente = pendentes.Locate("Data", {fb::Cell(data)});
+    if (r.pendente) ok = EnviarPendentes(tipos) && ok;
+  }
+  r.concluido = fim.Concluir() && ok;
+  return r;
+}
+
+bool ComandoConfirmarReenvio() { return ConfirmarReenvio().concluido; }
+
+}  // namespace quib

@@ -1,0 +1,156 @@
+#include "sync/movimentos/pendentes.h"
+
+#include <cmath>
+
+#include "db/modulos.h"
+#include "plataforma/janela.h"
+#include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/tipos_movimento.h"
+
+namespace quib {
+
+namespace {
+
+const std::vector<std::string>& CamposComuns() {
+  static const std::vector<std::string> campos = {
+      "Pedi01_TipoG", "Pedi01_Tipo1", "Pedi01_Tipo2", "Pedi01_Tipo3", "Pedi01_Tipo5", "Pedi01_Tipo6",
+      "Rece01",       "Paga01",       "Movi01",       "Nota01",       "Vales",        "Cheq01"};
+  return campos;
+}
+
+std::vector<std::string> ComFinais(std::initializer_list<const char*> finais) {
+  std::vector<std::string> campos = CamposComuns();
+  campos.insert(campos.end(), finais.begin(), finais.end());
+  return campos;
+}
+
+// Adds the statement's count per date into `campo`. A failed statement has been shown and
+// logged by the toolkit; an empty one adds nothing.
+void Contar(Query& consulta, MemTable& tabela, const std::string& sql, const std::string& campo) {
+  if (!AbrirSQL(consulta, "select Data, Count(*) as Qt from (" + sql + ") Group by Data", true)) return;
+  for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+    // Receivables and vouchers carry a time of day: a date is one row whatever the hour.
+    const TDateTime data = std::floor(consulta.FieldByName("Data").AsDateTime());
+    const int64_t qt = consulta.FieldByName("Qt").AsLargeInt();
+    if (tabela.Locate("Data", {fb::Cell(data)})) {
+      tabela.Edit();
+    } else {
+      tabela.Append();
+      tabela.FieldByName("Data").SetDateTime(data);
+    }
+    fb::Field f = tabela.FieldByName(campo);
+    f.SetInteger((f.IsNull() ? 0 : f.AsLargeInt()) + qt);
+    tabela.Post();
+  }
+  consulta.Close();
+}
+
+struct TipoPedido {
+  const char* codigo;
+  Caixa Controles::*caixa;
+};
+const TipoPedido kTiposPedido[] = {
+    {"G", &Controles::cbSicronizarPedi01_TpG}, {"1", &Controles::cbSicronizarPedi01_Tp1},
+    {"2", &Controles::cbSicronizarPedi01_Tp2}, {"3", &Controles::cbSicronizarPedi01_Tp3},
+    {"5", &Controles::cbSicronizarPedi01_Tp5}, {"6", &Controles::cbSicronizarPedi01_Tp6},
+};
+
+}  // namespace
+
+const std::vector<std::string>& CamposPendentes(TDestinoAtualizacao destino) {
+  static const std::vector<std::string> exportar = ComFinais({"Clie01Circula", "MovContas", "Historico_Paga01"});
+  static const std::vector<std::string> importar = ComFinais({"MovContas", "Historico_Paga01", "Clie01Circula"});
+  return destino == daLojaParaEcritorio ? exportar : importar;
+}
+
+MemTable& TabelaPendentes(TDestinoAtualizacao destino) {
+  TDmMaster& master = DmMaster();
+  MemTable& tabela = destino == daLojaParaEcritorio ? *master.cdsMovimentoExportar : *master.cdsMovimentoImportar;
+  if (tabela.FieldCount() == 0) {
+    tabela.AddField("Data", fb::FieldKind::Date);
+    for (const auto& campo : CamposPendentes(destino)) tabela.AddField(campo, fb::FieldKind::Integer);
+    tabela.Open();
+  }
+  return tabela;
+}
+
+bool AtualizarPendentes(TDestinoAtualizacao destino) {
+  Janela& janela = JanelaAtual();
+  Controles& c = janela.controles;
+  Connection& loja = DmLoja().FDConnection1;
+  Connection& escritorio = DmEscritorio().FDConnection1;
+  MemTable& tabela = TabelaPendentes(destino);
+  // On every way out the table ends on its latest date.
+  struct AoSair {
+    MemTable& tabela;
+    ~AoSair() {
+      if (tabela.GetState() != fb::Dataset::State::Browse) tabela.Cancel();
+      if (tabela.IsEmpty()) return;
+      tabela.SortBy("Data");
+      tabela.Last();
+    }
+  } aoSair{tabela};
+
+  const bool enviando = destino == daLojaParaEcritorio;
+  loja.EnsureConnected();
+  escritorio.EnsureConnected();
+  auto consulta = CriarQuery(enviando ? loja : escritorio);
+  // Kept like the transfers' working set: the target is reached before anything is counted.
+  auto transacao = CriarTransacao(enviando ? escritorio : loja);
+  IniciarTransacao(*transacao);
+
+  AbrirTabelaVirtual(tabela, true);
+  c.PnlExportDados_Dados.visible = false;
+
+  const TDateTime hoje = Hoje();
+  for (const auto& t : kTiposPedido) {
+    if (!(c.*(t.caixa)).enabled) continue;
+    Contar(*consulta, tabela, SqlSelectPedi01(destino, false, MovimentoPorTipoPedido(t.codigo), hoje),
+           std::string("Pedi01_Tipo") + t.codigo);
+  }
+  if (c.cbSicronizarRece01.enabled)
+    Contar(*consulta, tabela,
+           SqlSelectRece01(destino, false, tmContasAReceber, {}, hoje,
+                           c.cbSicronizarRece01_ApenasDeFuncionarios.checked),
+           "Rece01");
+  if (c.cbSicronizarPaga01.enabled || c.cbSicronizarPaga01DespLoja.enabled) {
+    if (c.cbSicronizarPaga01.enabled)
+      Contar(*consulta, tabela, SqlSelectPaga01(destino, false, "", false, hoje), "Paga01");
+    if (c.cbSicronizarPaga01DespLoja.enabled)
+      Contar(*consulta, tabela, SqlSelectPaga01(destino, false, "", true, hoje), "Paga01");
+    Contar(*consulta, tabela, SqlSelectHistoricoPaga01(destino, false, hoje), "Historico_Paga01");
+  }
+  Contar(*consulta, tabela, SqlSelectNota01(destino, false, "", hoje), "Nota01");
+  if (c.cbSicronizarPaga01Deposito.enabled)
+    Contar(*consulta, tabela, SqlSelectMovContas(destino, false, hoje), "MovContas");
+  if (c.cbSicronizarVales.enabled) Contar(*consulta, tabela, SqlSelectVales(destino, false, hoje), "Vales");
+  if (c.cbSicronizarCheq01.enabled) Contar(*consulta, tabela, SqlSelectCheq01(destino, false, hoje), "Cheq01");
+  if (c.cbSicronizarClie01Circula.enabled)
+    Contar(*consulta, tabela, SqlSelectClie01Circula(destino, false, hoje), "Clie01Circula");
+
+  if (!TabelaPendentes(daLojaParaEcritorio).IsEmpty()) c.PnlExportDados_Dados.visible = true;
+  return true;
+}
+
+std::vector<std::string> SqlLiberarReenvio(TDateTime data) {
+  const std::string d = DataSQLAspas(data);
+  return {
+      "update Ac_SincronizacaoDeDados d set ReEnviar='S' where (d.Operacao='E') and (d.Reenviar='N')\r\n"
+      "  and (d.Tabela='Pedi01')\r\n"
+      "  and (d.ChaveAndValue in (Select p0.Pedido from Pedi01 p0 where P0.Data=" + d + ") )",
+      // Receivables are stamped with their time of day: the whole date is compared.
+      "update Ac_SincronizacaoDeDados d set ReEnviar='S' where (d.Operacao='E') and (d.Reenviar='N')\r\n"
+      "  and (d.Tabela='Rece01')\r\n"
+      "  and (d.ChaveAndValue in (Select r0.Pedido||';'||r0.Parcela from Rece01 r0 where cast(r0.Data as date)=" +
+          d + ") )",
+  };
+}
+
+bool LiberarReenvio(TDateTime data) {
+  auto query = CriarQuery(DmLoja().FDConnection1);
+  for (const auto& sql : SqlLiberarReenvio(data))
+    if (!ExecutarSQL(*query, sql)) return false;
+  return true;
+}
+
+}  // namespace quib

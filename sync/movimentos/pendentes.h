@@ -1,0 +1,33 @@
+#pragma once
+// The dates with movements still to transfer, counted per table, and the release of a sent date
+// for sending again.
+#include <string>
+#include <vector>
+
+#include "db/bibliotecaDB.h"
+#include "db/tipos.h"
+#include "plataforma/datahora.h"
+
+namespace quib {
+
+// The count fields of a pending table after its Data, in declaration order (the last three
+// differ between the two directions).
+const std::vector<std::string>& CamposPendentes(TDestinoAtualizacao destino);
+// cdsMovimentoExportar (store → office) or cdsMovimentoImportar (office → store), with its
+// fields defined.
+MemTable& TabelaPendentes(TDestinoAtualizacao destino);
+
+// Rebuilds the direction's pending table from the source selections, without date filter and
+// without what the ledger holds as transferred; positioned on its latest date. True when it ran
+// to the end (a count that fails is reported and skipped). A connection that cannot be opened
+// raises.
+bool AtualizarPendentes(TDestinoAtualizacao destino);
+
+// Marks the orders and receivables of the date that the store sent as to be sent again. Stops
+// at the first statement that fails (reported by the toolkit): false.
+bool LiberarReenvio(TDateTime data);
+
+// The two release statements, in order.
+std::vector<std::string> SqlLiberarReenvio(TDateTime data);
+
+}  // namespace quib
