@@ -27,6 +27,7 @@ class DiaDaLojaBanco : public PedidosBanco {
   }
   void TearDown() override {
     PedidosBanco::TearDown();
+    LojasCadastradas.clear();
     rele.reset();
   }
 
@@ -57,6 +58,7 @@ class DiaDaLojaBanco : public PedidosBanco {
     Cliente(*escritorio, "000300", "Conhecido no escritorio", "'333'");
     Executar(*escritorio, "set generator GEN_CLIE01 to 500");
     Grade(*loja, "PROD1");
+    Grade(*escritorio, "PROD1");
 
     // Sale of type 1: three items, two instalments, an invoice with its XML.
     Pedido(*loja, "V1", "1");
@@ -107,21 +109,33 @@ class DiaDaLojaBanco : public PedidosBanco {
     return SincronizarMovimentos(daLojaParaEcritorio, true, todos, d);
   }
 
+  using Tabelas = std::vector<std::pair<std::string, std::string>>;  // table, order
+
   // The sent tables, the customers and both ledgers (without their Ids).
   static Retrato Retratar(Connection& c) {
+    Retrato r = RetratarTabelas(
+        c, {{"Pedi01", "Pedido"}, {"Movi01", "Pedido, NroItem"}, {"Nota01", "Pedido, Numero"},
+            {"Rece01", "Pedido, Parcela"}, {"Paga01", "Pedido, Parcela, Loja"}, {"Historico_Paga01", "Pedido, Parcela"},
+            {"Vales", "Cod_Vale"}, {"Mov_Contas", "Pedido, Parcela"}, {"Cheq01", "Loja, Vendedor, Data"},
+            {"Clie01_Circula", "Loja, Vendedor, Data"}, {"Clie01", "Cpf, Nome"}, {"Qtda01", "CodProd, Numero"}});
+    // Blobs byte for byte: their lengths and hashes beside the texts.
+    r["Nota01:blobs"] = Linhas(c, "select Pedido, Numero, octet_length(Xml), hash(Xml), octet_length(XmlDest), "
+                                  "hash(XmlDest) from Nota01 order by Pedido, Numero");
+    r["Ledger"] = Linhas(c, "select Tabela, ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados "
+                            "order by Tabela, ChaveAndValue, Operacao");
+    return r;
+  }
+
+  // Every column of every row of the tables, customer codes read as the customer's CPF.
+  static Retrato RetratarTabelas(Connection& c, const Tabelas& tabelas) {
     std::map<std::string, std::string> documento;  // customer code -> "cpf:<cpf>"
     for (const auto& l : Linhas(c, "select CodClie, coalesce(Cpf, '') from Clie01"))
       documento[l.substr(0, l.find('|'))] = l.substr(l.find('|') + 1).empty() ? l.substr(0, l.find('|'))
                                                                                : "cpf:" + l.substr(l.find('|') + 1);
     Retrato r;
-    const std::pair<const char*, const char*> tabelas[] = {
-        {"Pedi01", "Pedido"},         {"Movi01", "Pedido, NroItem"},        {"Nota01", "Pedido, Numero"},
-        {"Rece01", "Pedido, Parcela"}, {"Paga01", "Pedido, Parcela, Loja"}, {"Historico_Paga01", "Pedido, Parcela"},
-        {"Vales", "Cod_Vale"},        {"Mov_Contas", "Pedido, Parcela"},    {"Cheq01", "Loja, Vendedor, Data"},
-        {"Clie01_Circula", "Loja, Vendedor, Data"}, {"Clie01", "Cpf, Nome"}, {"Qtda01", "CodProd, Numero"}};
-    for (auto [tabela, ordem] : tabelas) {
+    for (const auto& [tabela, ordem] : tabelas) {
       auto q = CriarQuery(c);
-      q->SetSQL(std::string("select * from ") + tabela + " order by " + ordem);
+      q->SetSQL("select * from " + tabela + " order by " + ordem);
       q->Open();
       Lista& linhas = r[tabela];
       for (q->First(); !q->Eof(); q->Next()) {
@@ -135,11 +149,6 @@ class DiaDaLojaBanco : public PedidosBanco {
         linhas.push_back(linha);
       }
     }
-    // Blobs byte for byte: their lengths and hashes beside the texts above.
-    r["Nota01:blobs"] = Linhas(c, "select Pedido, Numero, octet_length(Xml), hash(Xml), octet_length(XmlDest), "
-                                  "hash(XmlDest) from Nota01 order by Pedido, Numero");
-    r["Ledger"] = Linhas(c, "select Tabela, ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados "
-                            "order by Tabela, ChaveAndValue, Operacao");
     return r;
   }
 
@@ -153,7 +162,7 @@ class DiaDaLojaBanco : public PedidosBanco {
   }
 
   // The store's picture as the office should hold it: the type-B sale rewritten, the office's
-  // ledger keys prefixed with the store code, the invoice status as a text, the grid left out (the send creates missing rows).
+  // ledger keys prefixed with the store code, the invoice status as a text.
   static Retrato ComoNoEscritorio(Retrato r) {
     auto trocar = [](std::string& linha, const std::string& de, const std::string& para) {
       if (auto p = linha.find(de); p != std::string::npos) linha.replace(p, de.size(), para);
@@ -168,7 +177,6 @@ class DiaDaLojaBanco : public PedidosBanco {
     for (auto& l : r["Nota01"]) trocar(l, "|XMLSTATUS=<null>", "|XMLSTATUS=");  // written as a text
     for (auto& l : r["Ledger"]) l.insert(l.find('|') + 1, "02-");
     std::sort(r["Ledger"].begin(), r["Ledger"].end());
-    r.erase("Qtda01");
     return r;
   }
 
@@ -176,7 +184,6 @@ class DiaDaLojaBanco : public PedidosBanco {
   void ConferirEscritorioIgualALoja() {
     auto esc = bancos.escritorio.Conectar();
     Retrato daLoja = ComoNoEscritorio(Retratar(*loja)), doEscritorio = Retratar(*esc);
-    doEscritorio.erase("Qtda01");
     for (const auto& [tabela, linhas] : daLoja) EXPECT_EQ(doEscritorio[tabela], linhas) << tabela;
     EXPECT_EQ(Linhas(*loja, "select Tabela || '|' || ChaveAndValue from Ac_SincronizacaoDeDados order by 1"),
               ChavesDoDia());
@@ -191,6 +198,13 @@ class DiaDaLojaBanco : public PedidosBanco {
             "Paga01|C1;001;02", "Paga01|C1;002;02", "Paga01|PX;001;02", "Pedi01|C1", "Pedi01|V1", "Pedi01|V2",
             "Rece01|R1;001", "Rece01|V1;001", "Rece01|V1;002", "Rece01|V2;001", "Rece01|VALE000001;001",
             "Rece01|VALE000002;001", "Vales|1", "Vales|2"};
+  }
+
+  // The line that a lost link leaves in the log (the client library's own text).
+  std::string LinhaDoCorte() const {
+    for (const auto& l : janela->logs)
+      if (l.find("connection") != std::string::npos) return l;
+    return "";
   }
 
   std::unique_ptr<ReleCortavel> rele;

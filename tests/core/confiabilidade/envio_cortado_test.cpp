@@ -37,11 +37,6 @@ class EnvioCortado : public teste::DiaDaLojaBanco {
         },
         corte);
   }
-  std::string LogDoCorte() const {
-    for (const auto& l : janela->logs)
-      if (l.rfind("Preparar para", 0) != 0 && l.rfind("Importado ", 0) != 0 && !l.empty()) return l;
-    return "";
-  }
 
   std::unique_ptr<Connection> vigia;
 };
@@ -76,7 +71,7 @@ TEST_P(EnvioCortadoEm, FalhaComLogERetomaSemPerderNemRepetir) {
   GetParam().armar(*this);
   EXPECT_FALSE(EnviarDia());
   EXPECT_TRUE(rele->Cortado()) << "the cut point was never reached " << ::testing::PrintToString(janela->logs);
-  EXPECT_NE(LogDoCorte(), "") << ::testing::PrintToString(janela->logs);
+  EXPECT_NE(LinhaDoCorte(), "") << ::testing::PrintToString(janela->logs);
 
   rele->Religar();
   janela->logs.clear();
