@@ -48,7 +48,9 @@ Linha LinhaN(int i, int rodada) {
 
 // Where the array execution's time went.
 struct Gasto {
-  double cpu = 0;       // this process's CPU time while executing
+  double preencher = 0;   // filling the parameter rows
+  double executar = 0;    // executing and committing
+  double cpu = 0;         // this process's CPU time, filling and executing
   uint64_t preparos = 0;  // statement texts prepared
 };
 
@@ -63,7 +65,7 @@ double LimiteDoServidor(Connection& con, int n, int rodada) {
       "execute block as declare i integer = 0; begin while (i < " + std::to_string(n) +
       ") do begin update or insert into BENCH_PROD (CodProd,Descricao,Unidade,Preco,Custo,Peso,Estoque,Grupo,"
       "Data_Cad,Alterado,Ncm) values ('P' || :i, 'Produto de teste número ' || :i || ' rodada " + r +
-      "', :i * 0.01 + " + r + ", :i * 0.0001, :i * 0.5, mod(:i, 1000), mod(:i, 50), current_date, "
+      "', 'UN', :i * 0.01 + " + r + ", :i * 0.0001, :i * 0.5, mod(:i, 1000), mod(:i, 50), current_date, "
       "cast(current_date as timestamp) + 0.5, '12345678') matching (CodProd); i = i + 1; end end";
   auto inicio = Relogio::now();
   IniciarTransacao(*trans);
@@ -81,6 +83,7 @@ double Toolkit(Connection& con, int n, Gasto* gasto = nullptr) {
   q->SetSQL(kUpsert);
   if (const char* lote = std::getenv("QUIB01_BENCH_LOTE")) q->SetMaxBatchRows(std::atoi(lote));
   auto inicio = Relogio::now();
+  double cpu0 = CpuDoProcesso();
   q->SetArraySize(n);
   TDateTime hoje = Hoje();
   for (int i = 0; i < n; ++i) {
@@ -99,18 +102,16 @@ double Toolkit(Connection& con, int n, Gasto* gasto = nullptr) {
   }
   IniciarTransacao(*trans);
   auto preenchido = Relogio::now();
-  double cpu0 = CpuDoProcesso();
   uint64_t preparos0 = con.Uso().preparos;
   if (!ExecutarQuery(*q, n)) {
     std::fprintf(stderr, "array execution failed: %s\n", UltimoErroSQL.c_str());
     std::exit(1);
   }
   trans->Commit();
-  if (gasto) *gasto = {CpuDoProcesso() - cpu0, con.Uso().preparos - preparos0};
-  if (std::getenv("QUIB01_BENCH_DETALHE"))
-    std::printf("  (filling the arrays %.2f s, executing %.2f s)\n",
-                std::chrono::duration<double>(preenchido - inicio).count(),
-                std::chrono::duration<double>(Relogio::now() - preenchido).count());
+  if (gasto)
+    *gasto = {std::chrono::duration<double>(preenchido - inicio).count(),
+              std::chrono::duration<double>(Relogio::now() - preenchido).count(), CpuDoProcesso() - cpu0,
+              con.Uso().preparos - preparos0};
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
@@ -224,8 +225,10 @@ int Executar(int argc, char** argv) {
   std::printf("per-row loop (OO API)   : %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
   std::printf("ratio array/limit       : %9.2f\n", tLimite / tArray);
   std::printf("ratio array/loop        : %9.1fx\n", tLoop / tArray);
-  std::printf("array time: client CPU %.2f s, waiting on the server %.2f s, %llu statements prepared\n",
-              gasto.cpu, std::max(0.0, tArray - gasto.cpu), static_cast<unsigned long long>(gasto.preparos));
+  std::printf("array time: filling the rows %.2f s, executing %.2f s; client CPU %.2f s, the rest waiting"
+              " (%.2f s); %llu statements prepared\n",
+              gasto.preencher, gasto.executar, gasto.cpu, std::max(0.0, tArray - gasto.cpu),
+              static_cast<unsigned long long>(gasto.preparos));
 
   // Round trips: a smaller run of both through the latency proxy, which counts them.
   const int m = std::min(n, 5000);

@@ -1,6 +1,11 @@
 #pragma once
 // Arrays of parameter rows as EXECUTE BLOCK statements (Firebird 3 has no batch API): how many
 // rows one block carries, and the block's text. No server involved.
+//
+// Each row runs through a procedure declared inside the block, so the statement is compiled once
+// per block and a block is not held to the request's 255 table contexts (85 upserts), only by its
+// message. A block of n slots runs its first QUIB_N rows: one prepared text serves every full
+// block and the last, shorter one.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,15 +14,13 @@
 
 namespace quib::fb {
 
-// A block holds at most 255 table contexts (an update-or-insert takes three) and its message
-// stays under 64 KB.
-constexpr int kLinhasPorBlocoInsert = 250;
-constexpr int kLinhasPorBlocoOutros = 85;
+// The block's message stays under 64 KB. Blocks of more than about 1,500 inputs ran slower per
+// row on Firebird 3 (bench_array_upsert), so they stop there.
+constexpr int kLinhasPorBloco = 250;
 constexpr size_t kBytesPorBloco = 60000;
-constexpr size_t kParametrosPorBloco = 30000;
+constexpr size_t kParametrosPorBloco = 1500;
 
 struct PedidoDeBlocos {
-  std::string sql;             // the statement as written: its first word sets the row bound
   size_t parametros = 0;       // distinct parameter names
   size_t bytesPorLinha = 0;    // one row's parameters in the block's message
   bool declaraveis = true;     // every parameter's type can be declared in PSQL
@@ -29,8 +32,14 @@ struct PedidoDeBlocos {
 // Rows per block, or 0 when the rows go one by one.
 int LinhasPorBloco(const PedidoDeBlocos& pedido);
 
-// The EXECUTE BLOCK text for `linhas` rows: inputs P<row>_<name> declared with the parameter's
-// type (declaracoes[name index]) and the statement once per row.
-std::string TextoDoBloco(const SqlComNomes& sql, const std::vector<std::string>& declaracoes, int linhas);
+// Slots of every block of an array of `linhas` rows: a full block (the last block runs in it
+// too), or for a smaller array the next power of two, so that arrays of many sizes share a few
+// prepared texts.
+int EspacosDoBloco(int linhas, int porBloco);
+
+// The EXECUTE BLOCK text for `espacos` rows: the row count QUIB_N, then inputs P<row>_<name>
+// declared with the parameter's type (declaracoes[name index]); the statement once, in the
+// procedure QUIB_LINHA, called for each of the first QUIB_N rows.
+std::string TextoDoBloco(const SqlComNomes& sql, const std::vector<std::string>& declaracoes, int espacos);
 
 }  // namespace quib::fb

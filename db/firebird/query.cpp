@@ -368,9 +368,8 @@ void Query::ExecuteInterno(int n, int offset) {
 
   // Declarations of the block's variables, one per distinct parameter name.
   std::vector<std::string> declaracoes(parsed_.nomes.size());
-  PedidoDeBlocos pedido{sql_, parsed_.nomes.size(), 0, true,
-                        !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute, maxBatchRows_,
-                        impl_->limiteDeLinhas};
+  PedidoDeBlocos pedido{parsed_.nomes.size(), 0, true, !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute,
+                        maxBatchRows_, impl_->limiteDeLinhas};
   for (size_t i = 0; i < p.entradas.size() && pedido.declaraveis; ++i) {
     int nome = parsed_.ocorrencias[i];
     if (!declaracoes[nome].empty()) continue;
@@ -390,36 +389,44 @@ void Query::ExecuteInterno(int n, int offset) {
   }
 
   const size_t nParams = parsed_.nomes.size();
-  auto blocoPara = [&](int linhas) -> Preparado& {
-    auto& slot = impl_->blocos[linhas];
-    if (!slot) slot = Preparar(connection_, tra, TextoDoBloco(parsed_, declaracoes, linhas));
+  auto blocoPara = [&](int espacos) -> Preparado& {
+    auto& slot = impl_->blocos[espacos];
+    if (!slot) slot = Preparar(connection_, tra, TextoDoBloco(parsed_, declaracoes, espacos));
     return *slot;
   };
 
   int linha = offset;
   while (linha <= ultimo) {
-    int linhas = std::min(porBloco, ultimo - linha + 1);
-    Preparado* bloco = nullptr;
-    if (linhas == 1) {
+    const int restantes = ultimo - linha + 1;
+    if (restantes == 1 || porBloco < 2) {
       Chamar([&](ThrowStatusWrapper* st) { executarLinha(st, tra, linha); });
       ++linha;
       continue;
     }
+    const int espacos = EspacosDoBloco(ultimo - offset + 1, porBloco);
+    const int linhas = std::min(restantes, espacos);
+    Preparado* bloco = nullptr;
     try {
-      bloco = &blocoPara(linhas);
+      bloco = &blocoPara(espacos);
     } catch (const ErroBanco&) {
       // Too large for one block on this server: smaller blocks from now on.
-      impl_->blocos.erase(linhas);
-      porBloco = std::max(1, linhas / 2);
-      impl_->limiteDeLinhas = porBloco;
+      impl_->blocos.erase(espacos);
+      porBloco = espacos / 2;
+      impl_->limiteDeLinhas = std::max(1, porBloco);
       continue;
     }
     Chamar([&](ThrowStatusWrapper* st) {
       std::vector<unsigned char> entrada(bloco->tamanhoEntrada, 0);
-      for (int r = 0; r < linhas; ++r)
-        for (size_t k = 0; k < nParams; ++k)
-          mensagem::Escrever(st, bloco->entradas[r * nParams + k], entrada.data(), params_[k].ValueAt(linha + r),
-                             params_[k].DataType, att, tra);
+      // Input 0 is the block's row count; the slots after it stay null.
+      mensagem::Escrever(st, bloco->entradas[0], entrada.data(), Cell{int64_t{linhas}}, FieldKind::Integer, att, tra);
+      for (int r = 0; r < espacos; ++r)
+        for (size_t k = 0; k < nParams; ++k) {
+          const mensagem::Coluna& c = bloco->entradas[1 + r * nParams + k];
+          if (r < linhas)
+            mensagem::Escrever(st, c, entrada.data(), params_[k].ValueAt(linha + r), params_[k].DataType, att, tra);
+          else
+            mensagem::Escrever(st, c, entrada.data(), Cell{}, params_[k].DataType, att, tra);
+        }
       bloco->stmt->execute(st, tra, bloco->in.get(), entrada.data(), nullptr, nullptr);
     });
     rowsAffected_ += linhas;

@@ -405,6 +405,63 @@ TEST_F(ToolkitBanco, ArrayTudoOuNada) {
   EXPECT_EQ(Contar("T_PAI"), 300);
 }
 
+TEST_F(ToolkitBanco, ArrayEmBlocosReusaOTextoPreparadoEmCadaTamanho) {
+  // Blocks of at most 100 rows: a full block's text also runs the last, shorter block; a small
+  // array prepares a block of the next power of two once; every row lands, block edges included.
+  auto q = CriarQuery(*con_);
+  q->SetSQL("update or insert into T_ITEM (Codigo, Nome) values (:Codigo, :Nome) matching (Codigo)");
+  q->SetMaxBatchRows(100);
+  struct Caso {
+    int linhas;
+    uint64_t preparos;  // new texts: the statement itself, then each block size
+  } casos[] = {{250, 2}, {250, 0}, {3, 1}, {4, 0}, {1, 0}, {101, 0}, {200, 0}};
+  int rodada = 0;
+  for (const auto& c : casos) {
+    ++rodada;
+    q->SetArraySize(c.linhas);
+    for (int i = 0; i < c.linhas; ++i) {
+      q->ParamByName("Codigo").SetInteger(i, i);
+      q->ParamByName("Nome").SetString(i, std::to_string(rodada) + "-" + std::to_string(i));
+    }
+    const uint64_t antes = con_->Uso().preparos;
+    ASSERT_TRUE(ExecutarQuery(*q, c.linhas)) << c.linhas << ": " << UltimoErroSQL;
+    EXPECT_EQ(con_->Uso().preparos - antes, c.preparos) << c.linhas;
+    EXPECT_EQ(q->RowsAffected(), c.linhas);
+    ASSERT_TRUE(AbrirSQL(*q_, "select count(*) as N from T_ITEM where Nome starting with '" + std::to_string(rodada) +
+                                  "-'", false));
+    EXPECT_EQ(q_->FieldByName("N").AsInteger(), c.linhas) << c.linhas;
+    for (int i : {0, 98, 99, 100, 101, c.linhas - 1}) {
+      if (i >= c.linhas) continue;
+      ASSERT_TRUE(AbrirSQL(*q_, "select Nome from T_ITEM where Codigo = " + std::to_string(i), false));
+      EXPECT_EQ(q_->FieldByName("Nome").AsString(), std::to_string(rodada) + "-" + std::to_string(i)) << c.linhas;
+    }
+  }
+}
+
+TEST_F(ToolkitBanco, UmBlocoLevaMaisQueOitentaECincoUpserts) {
+  // A block is no longer held to the request's table contexts (three per upsert): 200 upserts go
+  // in one block, prepared once, and a duplicate key among them still undoes them all.
+  auto q = CriarQuery(*con_);
+  q->SetSQL("update or insert into T_FILHO (Id, Pai) values (:Id, :Pai) matching (Id)");
+  q->SetMaxBatchRows(200);
+  q->SetArraySize(200);
+  ASSERT_TRUE(ExecutarSQL(*q_, "insert into T_PAI (Codigo) values (1)"));
+  for (int i = 0; i < 200; ++i) {
+    q->ParamByName("Id").SetInteger(i, i);
+    q->ParamByName("Pai").SetInteger(i, 1);
+  }
+  const uint64_t antes = con_->Uso().preparos;
+  ASSERT_TRUE(ExecutarQuery(*q, 200)) << UltimoErroSQL;
+  EXPECT_EQ(con_->Uso().preparos - antes, 2u);
+  EXPECT_EQ(Contar("T_FILHO"), 200);
+
+  for (int i = 0; i < 200; ++i) q->ParamByName("Id").SetInteger(i, 1000 + i);
+  q->ParamByName("Pai").SetInteger(150, 99);  // no such parent
+  EXPECT_FALSE(ExecutarQuery(*q, 200));
+  EXPECT_NE(UltimoErroSQL.find("FK_FILHO_PAI"), std::string::npos) << UltimoErroSQL;
+  EXPECT_EQ(Contar("T_FILHO"), 200);
+}
+
 TEST_F(ToolkitBanco, CommitERollbackRetendo) {
   auto trans = CriarTransacao(*con_);
   auto q = CriarQuery(*con_, trans.get());
