@@ -103,7 +103,7 @@ select LOJA, VENDEDOR, DATA, TIPO, BRUTO from Cheq01 order by VENDEDOR, TIPO;
 select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela <> 'Clie01_Circula' order by Tabela, ChaveAndValue;
 SQL
 
-echo "== Master data at the office: states and cities, the store, a user, a salesman, customers, a supplier, products with grid, barcodes and prices"
+echo "== Master data at the office: states and cities, parameters, the store, accounts, areas, terms, document types, a user, a salesman, customers, a campaign, a supplier, NCM codes and rates, a promotion, colour, brand, article, photo, products with grid, barcodes and prices"
 isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
 insert into Cad_Uf (Uf_Cod_Ibge, Nome_Estado, Uf) values ('35', 'Sao Paulo', 'SP');
 insert into Cad_Uf (Uf_Cod_Ibge, Nome_Estado, Uf) values ('33', 'Rio de Janeiro', 'RJ');
@@ -116,10 +116,27 @@ insert into Vend01 (Vendedor, LojaVend, NomeVend, CpfVend, Data_Cad) values ('00
 insert into Clie01 (CodClie, Nome, Cod_Uf, Cod_Cida, Data_Cad) values ('000001', 'Consumidor final', '35', '3550308', '01.01.2024');
 insert into Clie01 (CodClie, Nome, Cpf, Cod_Uf, Cod_Cida, Vendedor, Data_Cad) values ('000050', 'Ana Souza', '123.456.789-09', '35', '3550308', '000101', '01.03.2024');
 insert into Clie01 (CodClie, Nome, Cpf, Cod_Uf, Cod_Cida, Data_Cad) values ('000051', 'Cliente de outra loja', '987.654.321-00', '33', '3304557', '01.03.2024');
-insert into Forn01 (CodForn, Nome, Fantasia, Cod_Uf, Cod_Cida, Cgc) values ('000200', 'Malharia Paulista Ltda', 'Malharia Paulista', '35', '3550308', '12.345.678/0001-90');
+insert into Forn01 (Grupo_Forn, CodForn, Nome, Fantasia, Cod_Uf, Cod_Cida, Cgc) values ('MAL', '000200', 'Malharia Paulista Ltda', 'Malharia Paulista', '35', '3550308', '12.345.678/0001-90');
 insert into Grup01 (Grupo, Titulo) values ('CAM', 'Camisetas');
-insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad) values ('CAM001', 'Camiseta basica', '000200', 'CAM', 'UN', 15, 39.90, '01.03.2024');
-insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad) values ('CAM002', 'Camiseta gola V', '000200', 'CAM', 'UN', 18, 45.00, '01.03.2024');
+insert into Param01 (EMPRESA, CIDADE, UF, LOJA, CNPJ) values ('Quib Modas Ltda', 'Sao Paulo', 'SP', '01', '12.345.678/0001-90');
+insert into Cad_Email (Id, Smtp, Porta, Usuario, Senha, Ssl) values (1, 'smtp.example.com', 587, 'loja@example.com', 'segredo-smtp', 'S');
+insert into PlanoConta (REDUZIDA, CODIGO, DESCRICAO, TIPO_CONTA, ATIVA) values (1, '1.1.01', 'Caixa', 'A', 'S');
+insert into Area01 (CodArea, Local) values ('SP', 'Capital');
+insert into Cond01 (CodArea, Condicao, DESCR, PAGTO, INT1) values ('SP', '030', '30 dias', '1X', 30);
+insert into Tipo_Doc (Codigo, Descricao, Ativo) values ('DP', 'Duplicata', 'S');
+insert into Clie01_Promo (Id, Nome, Loja, Tipo, Ativo, Data_cad, DataIni, DataFim) values (1, 'Feed back de marco', '01', 'M', 'S', '01.03.2024', '01.03.2024', '31.03.2024');
+insert into Forn_Grupo (Grupo_Forn, Descr_Grupo_Fron) values ('MAL', 'Malharias');
+insert into Prod01_Ncm (Ncm, Descr, Ativo) values ('61091000', 'Camisetas de malha de algodao', 'S');
+insert into Prod01_NcmTaxa (Id, Uf, Ncm, Ex, Tipo, NacionalFederal, ImportadosFederal, Estadual, Municipal, VigenciaInicio, VigenciaFim, Chave, Versao, Fonte)
+  values (7, 'SP', '61091000', 0, 0, 13.4500, 15.4500, 18.0000, 0, '01.01.2024', '31.12.2099', 'A1B2C3', '24.1.A', 'IBPT');
+insert into Prod01_Promo (Id, Descricao, DataIni, DataFim) values (1, 'Leve 3 pague 2', '01.03.2024', '31.03.2024');
+insert into Prod01_PromoDesc (PromoId, Qtdade, DescPerc) values (1, 3, 33.33);
+insert into Prod01_Cor (Cod_Cor, Nome_Cor, Descr_Abrev) values (1, 'Branco', 'BR');
+insert into Prod01_Marca (Cod_Marca, CodForn, Descr) values (1, '000200', 'Paulista');
+insert into Prod01_Artigo (Cod_Artigo, Descr, Descr_Abrev) values (1, 'Camiseta', 'CAM');
+insert into Prod01_Foto (CodProd, FOTO, DATA) values ('CAM001', x'89504E470D0A1A0A0000000D49484452', '01.03.2024');
+insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad, Ncm, Cod_Cor, Cod_Marca, Cod_Artigo, PromoId) values ('CAM001', 'Camiseta basica', '000200', 'CAM', 'UN', 15, 39.90, '01.03.2024', '61091000', 1, '1', 1, 1);
+insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad, Ncm, Cod_Cor, Cod_Marca, Cod_Artigo) values ('CAM002', 'Camiseta gola V', '000200', 'CAM', 'UN', 18, 45.00, '01.03.2024', '61091000', 1, '1', 1);
 insert into Qtda01 (CodProd, Numero, CodBarra, Loja1, Loja2) values ('CAM001', 'P', '7890000000017', 10, 4);
 insert into Qtda01 (CodProd, Numero, CodBarra, Loja1, Loja2) values ('CAM001', 'M', '7890000000024', 8, 3);
 insert into Qtda01 (CodProd, Numero, CodBarra, Loja1, Loja2) values ('CAM002', 'M', '7890000000031', 5, 0);
@@ -131,8 +148,9 @@ insert into Prod01_LojaPreco (CodProd, Loja, Venda, Data_Cad, Cod_Usr) values ('
 commit;
 SQL
 
-echo "== quib01 receber --cadastros UfCidade,Loja01,Usuario,Vend01,Clie01,Forn01,Prod01 --todos-os-registros"
-"$root/build/quib01" receber --cadastros UfCidade,Loja01,Usuario,Vend01,Clie01,Forn01,Prod01 --todos-os-registros
+lista=UfCidade,Param01,Loja01,PlanoConta,Area01,Cond01,TipoDoc,Usuario,Vend01,Clie01,Forn01,Prod01,Qtda01,Clie01Promo
+echo "== quib01 receber --cadastros $lista --todos-os-registros"
+"$root/build/quib01" receber --cadastros "$lista" --todos-os-registros
 
 echo "== What landed in the store (only the generic customer and the salesman's customer come; the user's password is not shown)"
 isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
@@ -149,6 +167,16 @@ select CodProd, cast(Descr as varchar(20)) as Descr, CodForn, Grupo, Venda from 
 select CodProd, Numero, CodBarra, Loja1 from Qtda01 order by CodProd, Numero;
 select CodProd, CodClie, Defeito, Entrega from Devi01 order by Defeito;
 select CodProd, Loja, Venda from Prod01_LojaPreco order by CodProd;
+select cast(EMPRESA as varchar(20)) as EMPRESA, LOJA, CNPJ from Param01;
+select Id, cast(Smtp as varchar(20)) as Smtp, Porta, iif(Senha is null, 'no', 'yes') as Senha_Recebida from Cad_Email;
+select REDUZIDA, CODIGO, cast(DESCRICAO as varchar(12)) as DESCRICAO from PlanoConta;
+select a.CodArea, a.Local, c.Condicao, cast(c.DESCR as varchar(12)) as DESCR from Area01 a join Cond01 c on c.CodArea = a.CodArea;
+select Codigo, cast(Descricao as varchar(12)) as Descricao from Tipo_Doc;
+select Id, cast(Nome as varchar(20)) as Nome, Tipo from Clie01_Promo;
+select Grupo_Forn, cast(Descr_Grupo_Fron as varchar(12)) as Descr from Forn_Grupo;
+select n.Ncm, t.Id, t.Uf, t.NacionalFederal, t.Estadual from Prod01_Ncm n join Prod01_NcmTaxa t on t.Ncm = n.Ncm;
+select p.Id, cast(p.Descricao as varchar(16)) as Descricao, d.Qtdade, d.DescPerc from Prod01_Promo p join Prod01_PromoDesc d on d.PromoId = p.Id;
+select (select Nome_Cor from Prod01_Cor) as Cor, (select Descr from Prod01_Marca) as Marca, (select Descr from Prod01_Artigo) as Artigo, (select octet_length(FOTO) from Prod01_Foto) as Bytes_Foto from rdb$database;
 SQL
 
 echo "== At the office, a product registered today with its grid and price, an audit row of today, and a stock change of an older product"
