@@ -22,6 +22,7 @@
 #include "app/pagina_configuracao.h"
 #include "app/paginas.h"
 #include "plataforma/formatos.h"
+#include "sync/comandos.h"
 #include "update/atualizacao.h"
 
 namespace quib {
@@ -140,7 +141,7 @@ GanchosDeInicio TFrmAtualDad::Ganchos() {
 
 void TFrmAtualDad::closeEvent(QCloseEvent* evento) {
   evento->ignore();
-  if (!controles.SpeedButton5.enabled) return;  // an operation runs
+  if (TOcupado::Ocupado() || !controles.SpeedButton5.enabled) return;  // an operation runs
   if (senha_ && senha_->exec() != QDialog::Accepted) return;
   bandeja_->Remover();
   evento->accept();

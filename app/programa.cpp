@@ -1,6 +1,7 @@
 #include "app/programa.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <iostream>
 
 #include "app/aplicacao_qt.h"
@@ -8,15 +9,45 @@
 #include "app/frm_atual_dad.h"
 #include "app/frm_senha.h"
 #include "app/inicializacao.h"
+#include "app/inicio_tarefas.h"
 #include "app/instancia_unica.h"
 #include "app/janela_headless.h"
 #include "app/linha_de_comando.h"
 #include "app/sinais.h"
 #include "db/configuracao_arquivo.h"
 #include "plataforma/aplicacao.h"
+#include "sync/agendador.h"
+#include "update/atualizacao.h"
 
 namespace quib {
 namespace {
+
+// The second half of the start-up under the exception event: an error leaves it where it was
+// (at step 5 the rest is skipped), the timers already running.
+void ConcluirSobEventoDeExcecao(const GanchosDeInicio& ganchos) {
+  try {
+    ConcluirInicializacao(ganchos);
+  } catch (...) {
+    TratarExcecaoAtual();
+  }
+}
+
+// Both timers tick once a second on the main thread until the loop ends.
+void IniciarRelogioDoAgendador(QCoreApplication& aplicacao, const std::function<void()>& depois = {}) {
+  auto* relogio = new QTimer(&aplicacao);
+  QObject::connect(relogio, &QTimer::timeout, &aplicacao, [depois] {
+    ConferirSinais();
+    Agendador().Tick();
+    if (depois) depois();
+  });
+  relogio->start(1000);
+}
+
+// No timer starts anything once the loop has ended; the update worker is awaited by the port.
+int Terminar(int status) {
+  Agendador().PararTimers();
+  return status;
+}
 
 int ExecutarJanela(TAplicacao& aplicacao) {
   InstanciaUnica instancia;
@@ -33,14 +64,17 @@ int ExecutarJanela(TAplicacao& aplicacao) {
   TFrmSenhaN senha(&janela);  // the close-password dialog, for the close sequence
   janela.DefinirSenha(&senha);
   // A start-up that failed with an exception leaves its log line on the window, which opens.
-  if (Inicializar() == Inicio::Encerrar) return 1;
-  janela.SincronizarControles();
-  // The second half of the start-up goes here; for now the window opens on its log page.
-  janela.MostrarPagina(TFrmAtualDad::pgPrincipal);
-  janela.show();
+  const Inicio inicio = Inicializar();
+  if (inicio == Inicio::Encerrar) return 1;
   EncerrarComSinais(aplicacao);
   EncerrarQuandoSolicitado(aplicacao);
-  return aplicacao.exec();
+  if (inicio == Inicio::Pronto) ConcluirSobEventoDeExcecao(janela.Ganchos());
+  janela.SincronizarControles();
+  if (EncerramentoSolicitado()) return Terminar(SinalRecebido() ? 0 : 1);
+  // Shown unless the start-up went to the notification area.
+  if (!janela.isVisible() && !janela.Bandeja().IconeVisivel()) janela.show();
+  IniciarRelogioDoAgendador(aplicacao, [&janela] { janela.SincronizarControles(); });
+  return Terminar(aplicacao.exec());
 }
 
 int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
@@ -52,9 +86,14 @@ int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
     return 1;
   }
   if (Inicializar() != Inicio::Pronto) return 1;
-  EncerrarComSinais(aplicacao);
+  EncerrarComSinais(aplicacao);  // before the start-up jobs
   EncerrarQuandoSolicitado(aplicacao);
-  return aplicacao.exec();
+  ConcluirSobEventoDeExcecao({});
+  if (EncerramentoSolicitado()) return Terminar(SinalRecebido() ? 0 : 1);
+  IniciarRelogioDoAgendador(aplicacao);
+  const int status = aplicacao.exec();
+  // A signal is a normal end; an end the installation asked for is not.
+  return Terminar(SinalRecebido() ? 0 : EncerramentoSolicitado() ? 1 : status);
 }
 
 }  // namespace

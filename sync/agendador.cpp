@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
 #include "sync/cadastros/receber_cadastros.h"
-#include "sync/movimentos/sincronizar_movimentos.h"
+#include "sync/comandos.h"
+#include "sync/movimentos/pendentes.h"
 
 namespace quib {
 
@@ -79,11 +81,44 @@ void TAgendador::Tick() {
       JanelaAtual().AddLog("Erro desconhecido", false);
     }
   };
+  if (TimerEnviarAtivo) proteger(&TAgendador::TickEnviar, *this);
   if (TimerImportaDemaisCadastrosAtivo) proteger(&TAgendador::TickImportaDemaisCadastros, *this);
+}
+
+void TAgendador::TickEnviar() {
+  if (!Configuracao().EnviarAtivado) return;
+  // Never a second synchronization inside a running operation, timed or commanded.
+  if (TOcupado::Ocupado() || !JanelaAtual().controles.BtnReceberCadastros.enabled) return;
+  TOcupado ocupado;
+  if (!ocupado) return;
+  for (int c = 0; c < kContadoresEnvio; ++c) Incrementar(static_cast<TContador>(c));
+  const Controles& tela = JanelaAtual().controles;
+  TEnviosDevidos devidos{};
+  bool algum = false;
+  for (int c = 0; c < kContadoresEnvio; ++c) {
+    const DefinicaoContador& d = DefinicoesContadores()[c];
+    devidos[c] = segundos_[c] >= SegundosDoIntervalo(Configuracao().*d.intervalo) && (tela.*d.portao).enabled;
+    algum = algum || devidos[c];
+  }
+  if (!algum) return;
+  // An error that leaves the refresh or a send skips the resets: the due kinds stay due.
+  if (AtualizarPendentes(daLojaParaEcritorio)) {
+    MemTable& pendentes = TabelaPendentes(daLojaParaEcritorio);
+    std::vector<TDateTime> datas;
+    for (pendentes.First(); !pendentes.Eof(); pendentes.Next()) datas.push_back(pendentes.FieldByName("Data").AsDateTime());
+    for (TDateTime data : datas) {
+      if (EncerramentoSolicitado()) break;  // the end was requested: no further date starts
+      EnviarMovimentosProgramados(data, devidos);
+    }
+  }
+  for (int c = 0; c < kContadoresEnvio; ++c)
+    if (devidos[c]) Zerar(static_cast<TContador>(c));
 }
 
 void TAgendador::TickImportaDemaisCadastros() {
   if (!JanelaAtual().controles.BtnReceberCadastros.enabled) return;  // an operation is running
+  TOcupado ocupado;  // a timed send leaves the commands enabled: the guard tells
+  if (!ocupado) return;
   Incrementar(ctReceber_Prod01);
   Incrementar(ctReceber_Usuario);
   const bool produtos = segundos_[ctReceber_Prod01] >= intervaloProd01_;
@@ -114,10 +149,14 @@ TTiposMovimento TiposDevidos(const TEnviosDevidos& devidos) {
 }
 
 bool EnviarMovimentosProgramados(TDateTime pData, const TEnviosDevidos& devidos) {
-  return SincronizarMovimentos(daLojaParaEcritorio, true, TiposDevidos(devidos), pData);
+  return EnviarMovimentosDaData(pData, TiposDevidos(devidos));
 }
 
 bool ReceberCadastrosPeriodico(bool pProdutos, bool pUsuarios) {
+  HabilitarTimerS(false);
+  struct Reabilitar {
+    ~Reabilitar() { HabilitarTimerS(true); }
+  } reabilitar;
   TOpcoesRecebimento opcoes;
   opcoes.SoDeHoje = true;
   opcoes.Vend01 = true;

@@ -89,7 +89,10 @@ bool EnviarPendentes(const TTiposMovimento& tipos) {
     // No pending row: the empty date (30.12.1899), which has nothing to send.
     datas.push_back(pendentes.IsEmpty() ? 0 : pendentes.FieldByName("Data").AsDateTime());
   }
-  for (TDateTime data : datas) ok = EnviarMovimentosDaData(data, tipos) && ok;
+  for (TDateTime data : datas) {
+    if (EncerramentoSolicitado()) break;  // the end was requested (a signal): no further date starts
+    ok = EnviarMovimentosDaData(data, tipos) && ok;
+  }
   return fim.Concluir() && ok;
 }
 
@@ -209,7 +212,7 @@ bool ComandoCargaInicioDoDia() {
   catalogo.PlanoConta = catalogo.Area01 = catalogo.Cond01 = catalogo.TipoDoc = catalogo.Prod01 = catalogo.Qtda01 =
       catalogo.Dev01ApagarCodBarras = catalogo.Clie01Promo = true;
   catalogo.Data = Hoje() - 5;
-  ok = Receber(catalogo) && ok;  // whatever the first one answered
+  if (!EncerramentoSolicitado()) ok = Receber(catalogo) && ok;  // whatever the first one answered
   Ctl().cbImportarSoDeHoje.checked = true;
   return fim.Concluir() && ok;
 }

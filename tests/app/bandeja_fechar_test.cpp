@@ -13,6 +13,9 @@
 #include "app/frm_atual_dad.h"
 #include "app/frm_senha.h"
 #include "app/programa.h"
+#include <optional>
+
+#include "sync/comandos.h"
 
 namespace quib {
 namespace {
@@ -98,13 +101,23 @@ TEST_F(FecharTest, CancelarMantemAJanelaEOIcone) {
 }
 
 TEST_F(FecharTest, DuranteUmaOperacaoOFecharNaoFazNada) {
-  janela.controles.SpeedButton5.enabled = false;  // a command runs
-  // Should the dialog come up after all, it is cancelled so the test goes on.
-  Responder("", false);
-  EXPECT_FALSE(janela.close());
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(dialogoApareceu);
-  EXPECT_TRUE(janela.isVisible());
+  const struct {
+    const char* nome;
+    bool guarda;  // true: a command holds the busy guard; false: the commands are disabled
+  } casos[] = {{"guarda tomada", true}, {"comandos desabilitados", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::optional<TOcupado> operacao;
+    if (c.guarda) operacao.emplace();
+    else HabilitarTimerS(false);
+    // Should the dialog come up after all, it is cancelled so the test goes on.
+    Responder("", false);
+    EXPECT_FALSE(janela.close());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogoApareceu);
+    EXPECT_TRUE(janela.isVisible());
+    HabilitarTimerS(true);
+  }
 }
 
 }  // namespace
