@@ -56,7 +56,17 @@ Windows Registry Editor Version 5.00
 "SERVIDORLETRA"="$QUIB01_FB_HOST"
 "CAMINHOA"="$demo/escritorio"
 "LOCAL_SERVERLETRA"=dword:00000001
+"USA_VARIOS_BANCOS"=dword:00000000
+"Caixa_Num"=dword:00000001
 REG
+# The installation settings that `quib01 --headless` and the window read at start-up.
+for n in NFCe NFeGeral_Salvar NFeWebServ_Visualizar NFeWebServ_AjustarAut SAT SAT_UTF8; do
+  printf '"%s"=dword:00000000\n' "$n" >> "$demo/VarMEL.reg"
+done
+for n in NFePrint_Drive NFePrint_DeviceBaud NFePrint_PaginaDeCodigo NFeGeral_TpDanfe NFeGeral_FormaEmis \
+         NFeWebServ_TpAmb NFeWebServ_Aguardar NFeWebServ_Tentativas NFeWebServ_Intervalo SAT_Modelo SAT_PagCod; do
+  printf '"%s"=dword:00000001\n' "$n" >> "$demo/VarMEL.reg"
+done
 export VARMEL_REGISTRO="$demo/VarMEL.reg" VARMEL_HOME="$demo/home"
 
 echo "== quib01 enviar --tipos 13 --data 12.03.2024"

@@ -105,7 +105,8 @@ void TAgendador::TickEnviar() {
   if (AtualizarPendentes(daLojaParaEcritorio)) {
     MemTable& pendentes = TabelaPendentes(daLojaParaEcritorio);
     std::vector<TDateTime> datas;
-    for (pendentes.First(); !pendentes.Eof(); pendentes.Next()) datas.push_back(pendentes.FieldByName("Data").AsDateTime());
+    for (pendentes.First(); !pendentes.Eof(); pendentes.Next())
+      datas.push_back(pendentes.FieldByName("Data").AsDateTime());
     for (TDateTime data : datas) {
       if (EncerramentoSolicitado()) break;  // the end was requested: no further date starts
       EnviarMovimentosProgramados(data, devidos);
