@@ -181,12 +181,12 @@ class DiaDaLojaBanco : public PedidosBanco {
   }
 
   // The office equals the store for every sent table; each sent key once in each ledger.
-  void ConferirEscritorioIgualALoja() {
+  void ConferirEscritorioIgualALoja(const Lista& chaves = ChavesDoDia()) {
     auto esc = bancos.escritorio.Conectar();
     Retrato daLoja = ComoNoEscritorio(Retratar(*loja)), doEscritorio = Retratar(*esc);
     for (const auto& [tabela, linhas] : daLoja) EXPECT_EQ(doEscritorio[tabela], linhas) << tabela;
     EXPECT_EQ(Linhas(*loja, "select Tabela || '|' || ChaveAndValue from Ac_SincronizacaoDeDados order by 1"),
-              ChavesDoDia());
+              chaves);
     EXPECT_EQ(Duplicados(*loja), Lista{});
     EXPECT_EQ(Duplicados(*esc), Lista{});
   }
