@@ -115,10 +115,11 @@ void LigarGrade(Montagem& m, QTableWidget* grade, TDestinoAtualizacao destino, Q
     if (painel) MostrarContagens(painel, tabela);
     *visto = std::move(agora);
   });
-  QObject::connect(grade, &QTableWidget::currentCellChanged, grade, [destino, painel](int linha) {
+  QObject::connect(grade, &QTableWidget::currentCellChanged, grade, [destino, painel, visto](int linha) {
     MemTable* tabela = Pendentes(destino);
     if (!tabela || linha < 0 || linha >= tabela->RecordCount()) return;
     tabela->SetRecNo(linha + 1);
+    visto->linha = linha;  // a later move of the core's is then seen as one
     if (painel) MostrarContagens(painel, tabela);
   });
 }

@@ -27,7 +27,7 @@ std::vector<std::string> ComFinais(std::initializer_list<const char*> finais) {
 // Adds the statement's count per date into `campo`. A failed statement has been shown and
 // logged by the toolkit; an empty one adds nothing.
 void Contar(Query& consulta, MemTable& tabela, const std::string& sql, const std::string& campo) {
-  if (!AbrirSQL(consulta, "select Data, Count(*) as Qt from (" + sql + ") Group by Data", true)) return;
+  if (!AbrirSQL(consulta, SqlContagemPendente(sql), true)) return;
   for (consulta.First(); !consulta.Eof(); consulta.Next()) {
     // Receivables and vouchers carry a time of day: a date is one row whatever the hour.
     const TDateTime data = std::floor(consulta.FieldByName("Data").AsDateTime());
@@ -74,6 +74,34 @@ MemTable& TabelaPendentes(TDestinoAtualizacao destino) {
   return tabela;
 }
 
+std::vector<TSelecaoPendente> SelecoesPendentes(TDestinoAtualizacao destino, const Controles& c, TDateTime hoje) {
+  std::vector<TSelecaoPendente> s;
+  for (const auto& t : kTiposPedido)
+    if ((c.*(t.caixa)).enabled)
+      s.push_back({std::string("Pedi01_Tipo") + t.codigo,
+                   SqlSelectPedi01(destino, false, MovimentoPorTipoPedido(t.codigo), hoje)});
+  // Receivables of the receivables' own kind (6), whose box this is: no order needed.
+  if (c.cbSicronizarRece01.enabled)
+    s.push_back({"Rece01", SqlSelectRece01(destino, false, tmContasAReceber, {}, hoje,
+                                           c.cbSicronizarRece01_ApenasDeFuncionarios.checked)});
+  if (c.cbSicronizarPaga01.enabled || c.cbSicronizarPaga01DespLoja.enabled) {
+    if (c.cbSicronizarPaga01.enabled) s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", false, hoje)});
+    if (c.cbSicronizarPaga01DespLoja.enabled) s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", true, hoje)});
+    s.push_back({"Historico_Paga01", SqlSelectHistoricoPaga01(destino, false, hoje)});
+  }
+  s.push_back({"Nota01", SqlSelectNota01(destino, false, "", hoje)});  // always
+  if (c.cbSicronizarPaga01Deposito.enabled) s.push_back({"MovContas", SqlSelectMovContas(destino, false, hoje)});
+  if (c.cbSicronizarVales.enabled) s.push_back({"Vales", SqlSelectVales(destino, false, hoje)});
+  if (c.cbSicronizarCheq01.enabled) s.push_back({"Cheq01", SqlSelectCheq01(destino, false, hoje)});
+  if (c.cbSicronizarClie01Circula.enabled)
+    s.push_back({"Clie01Circula", SqlSelectClie01Circula(destino, false, hoje)});
+  return s;
+}
+
+std::string SqlContagemPendente(const std::string& selecao) {
+  return "select Data, Count(*) as Qt from (" + selecao + ") Group by Data";
+}
+
 bool AtualizarPendentes(TDestinoAtualizacao destino) {
   Janela& janela = JanelaAtual();
   Controles& c = janela.controles;
@@ -102,31 +130,8 @@ bool AtualizarPendentes(TDestinoAtualizacao destino) {
   AbrirTabelaVirtual(tabela, true);
   c.PnlExportDados_Dados.visible = false;
 
-  const TDateTime hoje = Hoje();
-  for (const auto& t : kTiposPedido) {
-    if (!(c.*(t.caixa)).enabled) continue;
-    Contar(*consulta, tabela, SqlSelectPedi01(destino, false, MovimentoPorTipoPedido(t.codigo), hoje),
-           std::string("Pedi01_Tipo") + t.codigo);
-  }
-  if (c.cbSicronizarRece01.enabled)
-    Contar(*consulta, tabela,
-           SqlSelectRece01(destino, false, tmContasAReceber, {}, hoje,
-                           c.cbSicronizarRece01_ApenasDeFuncionarios.checked),
-           "Rece01");
-  if (c.cbSicronizarPaga01.enabled || c.cbSicronizarPaga01DespLoja.enabled) {
-    if (c.cbSicronizarPaga01.enabled)
-      Contar(*consulta, tabela, SqlSelectPaga01(destino, false, "", false, hoje), "Paga01");
-    if (c.cbSicronizarPaga01DespLoja.enabled)
-      Contar(*consulta, tabela, SqlSelectPaga01(destino, false, "", true, hoje), "Paga01");
-    Contar(*consulta, tabela, SqlSelectHistoricoPaga01(destino, false, hoje), "Historico_Paga01");
-  }
-  Contar(*consulta, tabela, SqlSelectNota01(destino, false, "", hoje), "Nota01");
-  if (c.cbSicronizarPaga01Deposito.enabled)
-    Contar(*consulta, tabela, SqlSelectMovContas(destino, false, hoje), "MovContas");
-  if (c.cbSicronizarVales.enabled) Contar(*consulta, tabela, SqlSelectVales(destino, false, hoje), "Vales");
-  if (c.cbSicronizarCheq01.enabled) Contar(*consulta, tabela, SqlSelectCheq01(destino, false, hoje), "Cheq01");
-  if (c.cbSicronizarClie01Circula.enabled)
-    Contar(*consulta, tabela, SqlSelectClie01Circula(destino, false, hoje), "Clie01Circula");
+  for (const auto& selecao : SelecoesPendentes(destino, c, Hoje()))
+    Contar(*consulta, tabela, selecao.sql, selecao.campo);
 
   if (!TabelaPendentes(daLojaParaEcritorio).IsEmpty()) c.PnlExportDados_Dados.visible = true;
   return true;

@@ -6,6 +6,7 @@
 
 #include "db/bibliotecaDB.h"
 #include "db/tipos.h"
+#include "plataforma/controles.h"
 #include "plataforma/datahora.h"
 
 namespace quib {
@@ -16,6 +17,17 @@ const std::vector<std::string>& CamposPendentes(TDestinoAtualizacao destino);
 // cdsMovimentoExportar (store → office) or cdsMovimentoImportar (office → store), with its
 // fields defined.
 MemTable& TabelaPendentes(TDestinoAtualizacao destino);
+
+// The selections a refresh counts, in order, each with the field it adds into: the order kinds,
+// receivables, payables and their history, invoices (always), deposits, vouchers, cash closing
+// and customer traffic, each as its page 2 box is enabled; no date filter.
+struct TSelecaoPendente {
+  std::string campo;
+  std::string sql;
+};
+std::vector<TSelecaoPendente> SelecoesPendentes(TDestinoAtualizacao destino, const Controles& c, TDateTime hoje);
+// The count of a selection per date.
+std::string SqlContagemPendente(const std::string& selecao);
 
 // Rebuilds the direction's pending table from the source selections, without date filter and
 // without what the ledger holds as transferred; positioned on its latest date. True when it ran
