@@ -14,11 +14,12 @@
 
 namespace quib::fb {
 
-// The block's message stays under 64 KB. Blocks of more than about 1,500 inputs ran slower per
-// row on Firebird 3 (bench_array_upsert), so they stop there.
+// The block's message stays under 64 KB. Blocks of more than about 2,000 inputs ran slower per
+// row on Firebird 3 (bench_array_upsert: 200 rows of 11 inputs slower than 133), so they stop
+// there; below it the 22 inputs of a product group still go about 90 to a block.
 constexpr int kLinhasPorBloco = 250;
 constexpr size_t kBytesPorBloco = 60000;
-constexpr size_t kParametrosPorBloco = 1500;
+constexpr size_t kParametrosPorBloco = 2000;
 
 struct PedidoDeBlocos {
   size_t parametros = 0;       // distinct parameter names
