@@ -1,0 +1,174 @@
+// The store's day at scale sent to a fresh office through the movement driver, over the latency
+// proxy at several one-way delays: sales with five items and a receivable each (customers matched
+// by CPF, some new to the office), receivables of their own, vouchers with their receivables and
+// customer traffic. Prints per kind: rows, seconds, rows per second and round trips per row.
+//
+//   bench_dia_da_loja [sales=2000] [delays ms=0,2,20]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "banco_teste.h"
+#include "db/loja_atual.h"
+#include "db/modulos.h"
+#include "plataforma/janela.h"
+#include "proxy_latencia.h"
+#include "sync/cadastros/sql_origem.h"
+#include "sync/movimentos/sincronizar_movimentos.h"
+
+using namespace quib;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+const TDateTime kData = CodificarData(2024, 3, 5);
+const int kClientes = 200, kNovos = 20, kReceber = 300, kVales = 200, kCirculacao = 100;
+
+class JanelaMuda : public Janela {
+ public:
+  void AddLog(const std::string& t, bool) override {
+    if (t.find("rro") != std::string::npos || t.find("violat") != std::string::npos) std::fprintf(stderr, "%s\n", t.c_str());
+  }
+  void InicializarBarrasdePrograsso(bool, const std::string&, int, int) override {}
+  void DefinirTituloProgresso(const std::string&) override {}
+  void SetMemo2(const std::string& t) override { memo2 = t; }
+  std::string Memo2() const override { return memo2; }
+  void SetLblMsgUser(const std::string&) override {}
+  void MostrarInformacao(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
+  void MostrarErro(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
+  void NaThreadPrincipal(std::function<void()> f) override { f(); }
+  std::string memo2;
+};
+
+[[noreturn]] void Falhar(const std::string& oque) {
+  std::fprintf(stderr, "%s failed: %s\n%s\n", oque.c_str(), UltimoErroSQL.c_str(), JanelaAtual().Memo2().c_str());
+  std::exit(1);
+}
+
+void Executar(const teste::BancoDeTeste& banco, const std::string& sql) {
+  auto c = banco.Conectar();
+  auto q = CriarQuery(*c);
+  if (!ExecutarSQL(*q, sql)) Falhar(sql.substr(0, 60));
+}
+
+// Grid rows and the generic customer at both ends; the office knows all but the last kNovos
+// customers, under codes of its own.
+void Cadastros(const teste::BancoDeTeste& banco, bool escritorio) {
+  Executar(banco, "execute block as declare i integer = 1; begin while (i <= 50) do begin "
+                  "insert into Qtda01 (CodProd, Numero, Loja2) values ('PROD' || lpad(:i, 3, '0'), '001', 100); "
+                  "i = i + 1; end insert into Clie01 (CodClie, Nome) values ('000001', 'Consumidor'); end");
+  const int n = escritorio ? kClientes - kNovos : kClientes;
+  const std::string base = escritorio ? "5000" : "1000";
+  Executar(banco, "execute block as declare i integer = 1; begin while (i <= " + std::to_string(n) +
+                      ") do begin insert into Clie01 (CodClie, Nome, Cpf, Data_Cad) values (lpad(" + base +
+                      " + :i, 6, '0'), 'Cliente ' || :i, 'CPF' || :i, '01.03.2024'); i = i + 1; end end");
+  if (escritorio) Executar(banco, "set generator GEN_CLIE01 to 9000");
+}
+
+void Preencher(const teste::BancoDeTeste& loja, int vendas) {
+  Executar(loja,
+           "execute block as declare i integer = 1; declare k integer; declare p varchar(10); declare c varchar(6); "
+           "begin while (i <= " + std::to_string(vendas) + ") do begin p = lpad(:i, 10, '0'); "
+           "c = lpad(1000 + mod(:i, " + std::to_string(kClientes) + ") + 1, 6, '0'); "
+           "insert into Pedi01 (Pedido, Tipo, Data, Loja, Vendedor, Bruto, CodForn, Operador, Obs) values (:p, '1', "
+           "'05.03.2024', '02', '000101', 51.25, :c, 7, 'venda ' || :i); k = 1; "
+           "while (k <= 5) do begin insert into Movi01 (Pedido, NroItem, Loja, Dta_Ped, CodProd, Numero, Tipo, Preco, "
+           "Qtdade, Vl_Bc) values (:p, :k, '02', '05.03.2024', 'PROD' || lpad(mod(:i + :k, 50) + 1, 3, '0'), '001', "
+           "'1', 10.25, 1, 10.25); k = k + 1; end "
+           "insert into Rece01 (Pedido, Parcela, Loja, CodClie, Data, Vl_Devi) values (:p, '001', '02', :c, "
+           "'05.03.2024', 51.25); i = i + 1; end end");
+  Executar(loja, "execute block as declare i integer = 1; begin while (i <= " + std::to_string(kReceber) +
+                     ") do begin insert into Rece01 (Pedido, Parcela, Loja, CodClie, Data, Vl_Devi) values ('R' || "
+                     "lpad(:i, 9, '0'), '001', '02', '000001', '05.03.2024', 10); i = i + 1; end end");
+  Executar(loja, "execute block as declare i integer = 1; begin while (i <= " + std::to_string(kVales) +
+                     ") do begin insert into Vales (Cod_Vale, Data, Loja, Vendedor, Valor) values (:i, '05.03.2024', "
+                     "'02', 'V1', 5); insert into Rece01 (Pedido, Parcela, Loja, CodClie, Data, Vl_Devi) values ("
+                     "'VALE' || lpad(:i, 6, '0'), '001', '02', '000001', '05.03.2024', 5); i = i + 1; end end");
+  Executar(loja, "execute block as declare i integer = 1; begin while (i <= " + std::to_string(kCirculacao) +
+                     ") do begin insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes, "
+                     "Cod_Usr) values ('02', '05.03.2024', 'V' || :i, 'P', 3, 7); i = i + 1; end end");
+}
+
+void Instalar(const teste::BancoDeTeste& loja, const teste::BancoDeTeste& escritorio, const std::string& servidor) {
+  auto dmLoja = std::make_unique<TDmLoja>(false, false);
+  loja.Configurar(dmLoja->FDConnection1);
+  auto dmEscritorio = std::make_unique<TDmEscritorio>(false, false);
+  escritorio.Configurar(dmEscritorio->FDConnection1);
+  dmEscritorio->FDConnection1.Server = servidor;
+  InstalarModulos(std::move(dmLoja), std::move(dmEscritorio), std::make_unique<TDmMaster>());
+}
+
+void EsperarProxy(const std::string& servidor, const teste::BancoDeTeste& banco) {
+  for (int tentativa = 0; tentativa < 50; ++tentativa) {
+    try {
+      fb::Connection c;
+      banco.Configurar(c);
+      c.Server = servidor;
+      c.Open();
+      return;
+    } catch (const fb::ErroBanco&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  Falhar("reaching the proxy");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const int vendas = argc > 1 ? std::atoi(argv[1]) : 2000;
+  const std::string atrasos = argc > 2 ? argv[2] : "0,2,20";
+  if (vendas <= 0) {
+    std::fprintf(stderr, "usage: bench_dia_da_loja [sales=2000] [delays ms=0,2,20]\n");
+    return 2;
+  }
+  InicializarSqlOrigem();
+  DefinirJanela(std::make_shared<JanelaMuda>());
+  DefinirCodigoLoja("02");
+  struct Tipo {
+    TTipoMovimento tipo;
+    const char* nome;
+    int linhas;
+  };
+  const Tipo tipos[] = {{tmVenda, "sales (5 items, 1 receivable)", vendas},
+                        {tmContasAReceber, "receivables of their own", kReceber},
+                        {tmVales, "vouchers (+ receivable)", kVales},
+                        {tmCirculacaoDeClientes, "customer traffic", kCirculacao}};
+  std::stringstream lista(atrasos);
+  for (std::string atraso; std::getline(lista, atraso, ',');) {
+    auto proxy = bench::ProxyLatencia::Iniciar(atraso, std::atoi(atraso.c_str()) + 1);
+    if (!proxy) {
+      std::printf("latency proxy not found (QUIB01_LATENCY_PROXY)\n");
+      return 0;
+    }
+    auto loja = teste::NovoBancoDeTeste("bench-dia-loja-" + atraso);
+    auto escritorio = teste::NovoBancoDeTeste("bench-dia-escritorio-" + atraso);
+    Cadastros(loja, false);
+    Cadastros(escritorio, true);
+    Preencher(loja, vendas);
+    EsperarProxy(proxy->Servidor(), escritorio);
+    Instalar(loja, escritorio, proxy->Servidor());
+    std::printf("one-way delay %s ms, %d customers of which %d new to the office:\n", atraso.c_str(), kClientes,
+                kNovos);
+    double total = 0;
+    for (const auto& t : tipos) {
+      TTiposMovimento escolhidos{};
+      escolhidos[t.tipo] = true;
+      const long v0 = proxy->Voltas();
+      const auto inicio = Relogio::now();
+      if (!SincronizarMovimentos(daLojaParaEcritorio, true, escolhidos, kData)) Falhar(t.nome);
+      const double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+      const long voltas = proxy->Voltas() - v0;
+      total += s;
+      std::printf("  %-32s %6d rows %8.2f s %9.1f rows/s %7.2f round trips/row\n", t.nome, t.linhas, s, t.linhas / s,
+                  voltas / static_cast<double>(t.linhas));
+    }
+    std::printf("  total %.2f s\n", total);
+    LiberarModulos();
+  }
+  return 0;
+}
