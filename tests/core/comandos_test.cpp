@@ -167,6 +167,19 @@ TEST_F(ComandosBanco, ChamadasDosDriversPorComando) {
   }
 }
 
+// The store's clock cannot be read: the message, and the receive still runs with the last time
+// read in this run; the command answers false.
+TEST_F(ComandosBanco, HoraDoServidorQueFalhaSegueComAUltimaLida) {
+  const std::string ultima = DataServidor();
+  DmLoja().FDConnection1.Close();
+  DmLoja().FDConnection1.Database = "/nao/existe/loja.fdb";
+  chamadas.clear();
+  EXPECT_FALSE(ComandoReceberCadastros());
+  EXPECT_EQ(janela->informacoes, Lista{"Não foi possível verificar a hora no servidor!"});
+  EXPECT_EQ(chamadas, Lista{"receber SoDeHoje,Prod01,Clie01Promo " + ultima});
+  EXPECT_TRUE(Ocioso());
+}
+
 TEST_F(ComandosBanco, CargasDeixamMarcadoSomenteCadastrosDeHoje) {
   for (auto* comando : {ComandoCargaTotal, ComandoCargaInicioDoDia}) {
     janela->controles.cbImportarSoDeHoje.checked = false;
