@@ -8,6 +8,7 @@
 #include "app/instancia_unica.h"
 #include "app/janela_headless.h"
 #include "app/programa.h"
+#include "db/bibliotecaDB.h"
 #include "plataforma/versao.h"
 
 namespace quib {
@@ -66,13 +67,22 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
     janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
     return 1;
   }
+  // A database error logged anywhere in the run fails the command, also when the operation
+  // went on past it (a source selection that failed leaves its kind with nothing to send).
+  const int errosAntes = ErrosSQLReportados();
   if (s.comInicializacao && Inicializar() != Inicio::Pronto) return 1;
+  int status = 1;
   try {
-    return operacao();
+    status = operacao();
   } catch (...) {
     TratarExcecaoAtual();
     return 1;
   }
+  if (status == 0 && ErrosSQLReportados() != errosAntes) {
+    janela.AddLog(kMensagemErrosNoBanco, true);
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace

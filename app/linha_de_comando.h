@@ -18,6 +18,10 @@ struct LinhaDeComando {
   std::string erro;                   // for UsoErrado
 };
 
+// Logged when an operation answered success although a database error was reported in its run.
+inline constexpr const char* kMensagemErrosNoBanco =
+    "Houve erro de banco de dados durante a execução (veja acima): o comando termina com falha";
+
 // The arguments without the program name.
 LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos);
 

@@ -16,6 +16,7 @@
 #include "app/sinais.h"
 #include "db/configuracao_arquivo.h"
 #include "plataforma/aplicacao.h"
+#include "plataforma/parada.h"
 #include "sync/agendador.h"
 #include "update/atualizacao.h"
 
@@ -112,6 +113,8 @@ Inicio Inicializar(const std::function<void()>& criarModulos) {
 void InstalarJanela(Janela& janela) { DefinirJanela(std::shared_ptr<Janela>(&janela, [](Janela*) {})); }
 
 int ExecutarPrograma(int argc, char** argv) {
+  // Before anything can connect: the database client then chains to these handlers.
+  InstalarSinaisDeParada();
   const LinhaDeComando linha = InterpretarLinha(std::vector<std::string>(argv + 1, argv + argc));
   switch (linha.modo) {
     case ModoDeExecucao::Janela: {

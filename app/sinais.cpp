@@ -1,61 +1,23 @@
 #include "app/sinais.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <atomic>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QMetaObject>
+#include <QPointer>
 
-#include "plataforma/aplicacao.h"
+#include "plataforma/parada.h"
 
 namespace quib {
-namespace {
-
-int gPar[2] = {-1, -1};
-std::atomic<bool> gSinal{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores into it");
-bool gInstalado = false;
-
-// Only async-signal-safe work here: two lock-free stores and a write; the loop reads the byte.
-void AoReceberSinal(int) {
-  gSinal = true;
-  SolicitarEncerramento();
-  char c = 1;
-  [[maybe_unused]] ssize_t n = ::write(gPar[0], &c, 1);
-}
-
-void Instalar(int sinal) {
-  struct sigaction acao {};
-  acao.sa_handler = AoReceberSinal;
-  sigemptyset(&acao.sa_mask);
-  acao.sa_flags = SA_RESTART;
-  ::sigaction(sinal, &acao, nullptr);
-}
-
-}  // namespace
 
 void EncerrarComSinais(QCoreApplication& aplicacao) {
-  if (gPar[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, gPar) != 0) return;
-  auto* aviso = new QSocketNotifier(gPar[1], QSocketNotifier::Read, &aplicacao);
-  QObject::connect(aviso, &QSocketNotifier::activated, &aplicacao, [] {
-    char c;
-    [[maybe_unused]] ssize_t n = ::read(gPar[1], &c, 1);
-    QCoreApplication::quit();
+  InstalarSinaisDeParada();
+  // Runs on the stop thread: a queued call is the thread-safe way into the loop.
+  AoSolicitarParada([alvo = QPointer<QCoreApplication>(&aplicacao)] {
+    if (alvo) QMetaObject::invokeMethod(alvo.data(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
   });
-  Instalar(SIGINT);
-  Instalar(SIGTERM);
-  gInstalado = true;
 }
 
-void ConferirSinais() {
-  if (!gInstalado) return;
-  for (int sinal : {SIGINT, SIGTERM}) {
-    struct sigaction atual {};
-    if (::sigaction(sinal, nullptr, &atual) == 0 && atual.sa_handler != AoReceberSinal) Instalar(sinal);
-  }
-}
+void ConferirSinais() { ReporSinaisDeParada(); }
 
-bool SinalRecebido() { return gSinal; }
+bool SinalRecebido() { return SinalDeParada() != 0; }
 
 }  // namespace quib

@@ -38,10 +38,9 @@ const Subcomando* ProcurarSubcomando(const std::string& nome) {
   return nullptr;
 }
 
-namespace {
-
-OpcoesMovimentos LerOpcoesMovimentos(const ArgumentosDoSubcomando& args) {
+OpcoesMovimentos LerOpcoesMovimentos(TDestinoAtualizacao destino, const ArgumentosDoSubcomando& args) {
   OpcoesMovimentos opcoes;
+  bool comTipos = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool temValor = i + 1 < args.size();
@@ -50,21 +49,30 @@ OpcoesMovimentos LerOpcoesMovimentos(const ArgumentosDoSubcomando& args) {
     } else if (arg == "--data" && temValor) {
       opcoes.data = LerDataDaOpcao(args[++i]);
     } else if (arg == "--tipos" && temValor) {
-      opcoes.tipos = LerTiposDaOpcao(args[++i]);
+      const TTiposMovimento lidos = LerTiposDaOpcao(args[++i]);
+      for (int t = 0; t < kQuantidadeTiposMovimento; ++t) opcoes.tipos[t] = opcoes.tipos[t] || lidos[t];
+      comTipos = true;
     } else if (!temValor && (arg == "--data" || arg == "--tipos")) {
       throw ErroDeUso("falta o valor de " + arg);
     } else {
       throw ErroDeUso("opção desconhecida: " + arg);
     }
   }
+  if (!comTipos) {
+    // What the window sends for a pending date; what its receive takes with the boxes it opens
+    // with (only the employees' receivables are checked).
+    if (destino == daLojaParaEcritorio) {
+      opcoes.tipos = TiposDoEnvioDeUmaData();
+    } else {
+      opcoes.tipos[tmContasAReceberDeFuncionarios] = true;
+    }
+  }
   return opcoes;
 }
 
-}  // namespace
-
 TDateTime LerDataDaOpcao(const std::string& texto) {
   try {
-    return LerData(texto);
+    return LerDataDoOperador(texto);
   } catch (const ErroConversao&) {
     throw ErroDeUso("data inválida: " + texto);
   }
@@ -87,11 +95,15 @@ TTiposMovimento LerTiposDaOpcao(const std::string& lista) {
 }
 
 Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos) {
-  return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daLojaParaEcritorio, opcoes); };
+  return [opcoes = LerOpcoesMovimentos(daLojaParaEcritorio, argumentos)] {
+    return ComandoMovimentos(daLojaParaEcritorio, opcoes);
+  };
 }
 
 Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos) {
-  return [opcoes = LerOpcoesMovimentos(argumentos)] { return ComandoMovimentos(daEscritorioParaLoja, opcoes); };
+  return [opcoes = LerOpcoesMovimentos(daEscritorioParaLoja, argumentos)] {
+    return ComandoMovimentos(daEscritorioParaLoja, opcoes);
+  };
 }
 
 Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plataforma/datahora.h"
+#include "sync/movimentos/comando_movimentos.h"
 #include "sync/movimentos/tipos_movimento.h"
 
 namespace quib {
@@ -50,8 +51,11 @@ const Subcomando* ProcurarSubcomando(const std::string& nome);
 Operacao SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
 // "enviar" / "importar-movimentos": the movement driver for one direction, with
 // [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13].
+// Without --tipos: the kinds the window sends for a pending date, or, to receive, those its
+// receive command takes with the boxes the page opens with.
 Operacao SubcomandoEnviar(const ArgumentosDoSubcomando& argumentos);
 Operacao SubcomandoImportarMovimentos(const ArgumentosDoSubcomando& argumentos);
+OpcoesMovimentos LerOpcoesMovimentos(TDestinoAtualizacao destino, const ArgumentosDoSubcomando& argumentos);
 // "receber": one receive of master data.
 Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos);
 // "pendentes", "liberar-reenvio", "enviar-pendentes", "carga-total", "carga-inicio-dia": the

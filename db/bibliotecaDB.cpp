@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "db/linha_recusada.h"
 #include "db/utilitarios.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
@@ -166,6 +167,8 @@ bool ExecutarQuery(Query& query, int linhas) {
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
     UltimoErroSQL = e.what();
     ReportarErro(query.SQL(), UltimoErroSQL);
+    if (const std::string linha = DescreverLinhaRecusada(query, linhas, e); !linha.empty())
+      JanelaAtual().AddLog(linha, false);
     return false;
   }
 }

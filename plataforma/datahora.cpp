@@ -111,6 +111,27 @@ TDateTime LerData(const std::string& texto) {
   return CodificarData(a, m, d);
 }
 
+TDateTime LerDataDoOperador(const std::string& texto) {
+  int partes[3] = {0, 0, 0};
+  int digitos[3] = {0, 0, 0};
+  int parte = 0;
+  for (char c : texto) {
+    if (c == '.' && parte < 2 && digitos[parte] > 0) {
+      ++parte;
+    } else if (c >= '0' && c <= '9' && digitos[parte] < 4) {
+      partes[parte] = partes[parte] * 10 + (c - '0');
+      ++digitos[parte];
+    } else {
+      throw ErroConversao("'" + texto + "' não é uma data válida");
+    }
+  }
+  const auto [dia, mes, ano] = partes;
+  if (parte != 2 || digitos[0] > 2 || digitos[1] > 2 || digitos[2] != 4 || ano < 1900 || ano > 2999 ||
+      !DataValida(ano, mes, dia))
+    throw ErroConversao("'" + texto + "' não é uma data válida");
+  return CodificarData(ano, mes, dia);
+}
+
 TDateTime Agora() { return Relogio() ? Relogio()() : AgoraDoSistema(); }
 TDateTime Hoje() { return std::floor(Agora()); }
 void DefinirRelogio(std::function<TDateTime()> relogio) { Relogio() = std::move(relogio); }

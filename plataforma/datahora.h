@@ -30,6 +30,10 @@ std::string FormatarHora(TDateTime valor);      // hh:nn:ss
 std::string FormatarDataHora(TDateTime valor);  // dd.mm.yyyy hh:nn:ss
 // Reads dd.mm.yyyy (also d.m.yyyy and "/" between); throws ErroConversao.
 TDateTime LerData(const std::string& texto);
+// A date typed on the command line: day and month of one or two digits, a four-digit year from
+// 1900 to 2999, dots between, nothing else (no blank, sign or other separator); throws
+// ErroConversao.
+TDateTime LerDataDoOperador(const std::string& texto);
 
 // The process clock. Tests replace it to fix "now".
 TDateTime Agora();

@@ -1,11 +1,15 @@
 #include "update/arquivos.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +20,7 @@
 #include "plataforma/espera.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
+#include "plataforma/texto.h"
 #include "plataforma/versao.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +50,60 @@ std::size_t Escrever(char* dados, std::size_t tamanho, std::size_t n, void* escr
   return (*static_cast<Escritor*>(escritor))(dados, tamanho * n) ? tamanho * n : 0;
 }
 
+// A file:// link read without curl: only a regular file (a FIFO or a device would never end),
+// opened without blocking and checked on the open descriptor.
+bool LerArquivoLocal(const std::string& url, Escritor& escritor, std::string& erro) {
+  IniciarCurl();
+  std::string caminho;
+  if (CURLU* u = curl_url()) {
+    char* parte = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PATH, &parte, CURLU_URLDECODE) == CURLUE_OK && parte)
+      caminho = parte;
+    curl_free(parte);
+    curl_url_cleanup(u);
+  }
+  if (caminho.empty() || caminho.find('\0') != std::string::npos) {
+    erro = "endereço de arquivo inválido";
+    return false;
+  }
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    erro = "não foi possível abrir \"" + caminho + "\": " + std::strerror(errno);
+    return false;
+  }
+  struct Fechar {
+    int fd;
+    ~Fechar() { ::close(fd); }
+  } fechar{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    erro = "\"" + caminho + "\" não é um arquivo comum";
+    return false;
+  }
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t lidos = ::read(fd, buffer.data(), buffer.size());
+    if (lidos < 0 && errno == EINTR) continue;
+    if (lidos < 0) {
+      erro = "erro ao ler \"" + caminho + "\": " + std::strerror(errno);
+      return false;
+    }
+    if (lidos == 0) return true;
+    if (!escritor(buffer.data(), static_cast<std::size_t>(lidos))) {
+      erro = "gravação interrompida";
+      return false;
+    }
+  }
+}
+
 bool Baixar(const std::string& url, const TemposDownload& tempos, Escritor escritor,
             std::string& erro) {
   if (url.empty()) {
     erro = "endereço vazio";
     return false;
   }
+  if (Minusculas(url.substr(0, 7)) == "file://") return LerArquivoLocal(url, escritor, erro);
   IniciarCurl();
   std::unique_ptr<CURL, LiberarCurl> h(curl_easy_init());
   if (!h) {
@@ -60,7 +113,7 @@ bool Baixar(const std::string& url, const TemposDownload& tempos, Escritor escri
   char mensagem[CURL_ERROR_SIZE] = {};
   std::string agente = "Quib01/" + VersaoDoPrograma();
   curl_easy_setopt(h.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h.get(), CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(h.get(), CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h.get(), CURLOPT_MAXREDIRS, 5L);
@@ -68,6 +121,8 @@ bool Baixar(const std::string& url, const TemposDownload& tempos, Escritor escri
   curl_easy_setopt(h.get(), CURLOPT_NOSIGNAL, 1L);  // we are on a worker thread
   curl_easy_setopt(h.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(tempos.conexao.count()));
   curl_easy_setopt(h.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(tempos.total.count()));
+  curl_easy_setopt(h.get(), CURLOPT_LOW_SPEED_LIMIT, tempos.velocidadeMinima);
+  curl_easy_setopt(h.get(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(tempos.lentidao.count()));
   curl_easy_setopt(h.get(), CURLOPT_USERAGENT, agente.c_str());
   curl_easy_setopt(h.get(), CURLOPT_ERRORBUFFER, mensagem);
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &Escrever);
@@ -230,9 +285,11 @@ void MensagemAtualizacao(const std::string& texto) {
   JanelaCompartilhada()->NaThreadPrincipal([texto] { MensagemInformacao(texto); });
 }
 
-bool BaixarArquivo(const std::string& url, const fs::path& arquivo, const TemposDownload& tempos) {
+bool BaixarArquivo(const std::string& url, const fs::path& arquivo, const TemposDownload& tempos,
+                   std::uint64_t limiteBytes) {
   std::string erro;
-  bool ok = false, criado = false;
+  bool ok = false, criado = false, grande = false;
+  std::uint64_t recebidos = 0;
   {
     std::unique_ptr<std::FILE, FecharArquivo> saida(std::fopen(arquivo.c_str(), "wb"));
     if (!saida) {
@@ -241,9 +298,15 @@ bool BaixarArquivo(const std::string& url, const fs::path& arquivo, const Tempos
       criado = true;
       ok = Baixar(url, tempos,
                   [&](const char* dados, std::size_t n) {
+                    recebidos += n;
+                    if (recebidos > limiteBytes) {
+                      grande = true;
+                      return false;
+                    }
                     return std::fwrite(dados, 1, n, saida.get()) == n;
                   },
                   erro);
+      if (grande) erro = "o arquivo passa de " + std::to_string(limiteBytes) + " bytes";
       if (std::fclose(saida.release()) != 0 && ok) {
         ok = false;
         erro = "erro ao gravar \"" + arquivo.string() + "\"";

@@ -4,6 +4,7 @@
 // They run on the update worker; everything they report goes to the window through its
 // main-thread queue.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -25,14 +26,20 @@ void MensagemAtualizacao(const std::string& texto);
 struct TemposDownload {
   std::chrono::milliseconds conexao{std::chrono::seconds(15)};
   std::chrono::milliseconds total{std::chrono::minutes(10)};
+  // A transfer slower than velocidadeMinima bytes a second for this long is given up.
+  std::chrono::seconds lentidao{std::chrono::seconds(30)};
+  long velocidadeMinima = 1024;
 };
+// Largest archive taken when the manifest gives no Tamanho.
+inline constexpr std::uint64_t kLimiteArquivoAtualizacao = 512ull << 20;
 // Short enough not to hold up the start-up when the head office is out of reach.
 inline constexpr TemposDownload kTemposManifesto{std::chrono::seconds(3), std::chrono::seconds(10)};
 
-// Blocking download of a http(s):// or file:// link into the file. HTTP statuses from 400 up
-// fail. On failure the reason is logged and no partial file is left.
+// Blocking download of a http(s):// or file:// link into the file, of at most limiteBytes
+// (checked while the bytes come). HTTP statuses from 400 up fail; a file:// link must name a
+// regular file. On failure the reason is logged and no partial file is left.
 bool BaixarArquivo(const std::string& url, const std::filesystem::path& arquivo,
-                   const TemposDownload& tempos = {});
+                   const TemposDownload& tempos = {}, std::uint64_t limiteBytes = kLimiteArquivoAtualizacao);
 // The same into memory, for small texts (at most maxBytes); the reason of a failure goes to erro.
 bool BaixarTexto(const std::string& url, std::string& texto, std::string& erro,
                  const TemposDownload& tempos = kTemposManifesto, std::size_t maxBytes = 1 << 20);

@@ -34,6 +34,22 @@ void Passo(const PedidoAtualizacao& pedido, const std::string& nome, int pausaMs
 // The archive must be the one the manifest announced, carry the program, and none of its entries
 // may leave the folder. Checked before the program file is moved, so a refused archive changes
 // nothing.
+// Another download would bring the same bytes: a digest that does not match is not tried again.
+class ErroSoma : public ErroAtualizacao {
+ public:
+  using ErroAtualizacao::ErroAtualizacao;
+};
+
+// Downloads that a killed run left behind.
+void ApagarDownloadsAntigos(const fs::path& pasta, const std::string& base) {
+  std::error_code ec;
+  const std::string prefixo = base + ".Download ";
+  for (fs::directory_iterator i(pasta, ec), fim; !ec && i != fim; i.increment(ec)) {
+    const std::string nome = i->path().filename().string();
+    if (nome.rfind(prefixo, 0) == 0 && i->is_regular_file(ec) && !i->is_symlink(ec)) ApagarArquivo(i->path(), 3);
+  }
+}
+
 void ConferirArquivo(const fs::path& arquivoZip, const PedidoAtualizacao& pedido, const fs::path& executavel) {
   std::string soma;
   try {
@@ -42,7 +58,7 @@ void ConferirArquivo(const fs::path& arquivoZip, const PedidoAtualizacao& pedido
     throw ErroAtualizacao(e.what());
   }
   if (pedido.sha256.empty() || soma != Minusculas(pedido.sha256))
-    throw ErroAtualizacao("A soma SHA-256 do arquivo \"" + arquivoZip.string() +
+    throw ErroSoma("A soma SHA-256 do arquivo \"" + arquivoZip.string() +
                           "\" não confere com o manifesto (" + soma + ")");
   VerificarZip(arquivoZip, pedido.pasta, executavel.filename().string());
 }
@@ -110,6 +126,7 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
     LogAtualizacao("Atualização: programa \"" + pedido.identificador + "\" desconhecido");
     return false;
   }
+  ApagarDownloadsAntigos(pedido.pasta, base);
   const ArquivosAtualizacao nomes = NomesAtualizacao(pedido.pasta, base, Agora());
   if (ExisteNoCaminho(nomes.backup)) {
     ApagarArquivo(nomes.backup, 3);
@@ -118,7 +135,7 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
   if (ExisteNoCaminho(nomes.arquivoZip)) ApagarArquivoComEspera(nomes.arquivoZip, true);
 
   Passo(pedido, "download", 0);
-  if (!BaixarArquivo(pedido.url, nomes.download, pedido.tempos)) {
+  if (!BaixarArquivo(pedido.url, nomes.download, pedido.tempos, pedido.limiteBytes)) {
     ApagarArquivo(nomes.download, 3);
     return false;
   }
@@ -129,12 +146,17 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
   Passo(pedido, "preparando", 200);
   std::error_code ec;
   std::optional<ErroAtualizacao> recusa;
+  bool somaErrada = false;
   try {
     ConferirArquivo(nomes.arquivoZip, pedido, nomes.executavel);
     fs::rename(nomes.executavel, nomes.backup, ec);  // a program running under another name has none
+  } catch (const ErroSoma& e) {
+    recusa = e;
+    somaErrada = true;
   } catch (const ErroAtualizacao& e) {
     recusa = e;
   }
+  if (somaErrada) pTentativas = 0;
   Passo(pedido, "preparando para descompactar", 1000);
   try {
     if (recusa) throw *recusa;
@@ -165,7 +187,7 @@ bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDi
   trabalhador.rodando = true;
 
   PedidoAtualizacao pedido{identificador, versao.entrada.url, versao.entrada.sha256, pasta, {},
-                           std::move(aoPasso)};
+                           std::move(aoPasso), versao.entrada.tamanho.value_or(kLimiteArquivoAtualizacao)};
   trabalhador.thread = std::thread([&trabalhador, pedido = std::move(pedido), versao] {
     bool atualizado = false;
     try {

@@ -39,6 +39,7 @@ struct PedidoAtualizacao {
   TemposDownload tempos;
   // Sees every step name ("iniciando", "download", ..., "" at the end).
   std::function<void(const std::string& passo)> aoPasso;
+  std::uint64_t limiteBytes = kLimiteArquivoAtualizacao;  // the manifest's Tamanho when it has one
 };
 
 // One update with pTentativas fresh attempts left after a failed unpack. True when the new

@@ -13,7 +13,8 @@ int ComandoAtualizar(const std::string& urlManifesto, const std::string& pastaPr
     LogAtualizacao("Atualização: nenhuma versão mais nova que " + atual);
     return 1;
   }
-  PedidoAtualizacao pedido{nomePrograma, versao.entrada.url, versao.entrada.sha256, pastaPrograma, {}, {}};
+  PedidoAtualizacao pedido{nomePrograma, versao.entrada.url, versao.entrada.sha256, pastaPrograma, {}, {},
+                           versao.entrada.tamanho.value_or(kLimiteArquivoAtualizacao)};
   bool atualizado = AtualizarPrograma(pedido, 3);
   LogAtualizacao(atualizado ? "Atualização: versão " + versao.entrada.versao + " instalada em " + pastaPrograma
                             : "Atualização: versão " + versao.entrada.versao + " não instalada");

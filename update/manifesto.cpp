@@ -54,7 +54,7 @@ std::optional<EntradaManifesto> LerManifesto(const std::string& texto, const std
   };
   const std::string secaoProcurada = Minusculas(Aparar(identificador));
   bool naSecao = false, achouSecao = false;
-  std::optional<std::string> versao, url, sha256;
+  std::optional<std::string> versao, url, sha256, tamanho;
 
   std::size_t inicio = 0;
   if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) inicio = 3;  // UTF-8 BOM from Windows editors
@@ -81,6 +81,7 @@ std::optional<EntradaManifesto> LerManifesto(const std::string& texto, const std
     if (chave == "versao" && !versao) versao = valor;
     else if (chave == "url" && !url) url = valor;
     else if (chave == "sha256" && !sha256) sha256 = valor;
+    else if (chave == "tamanho" && !tamanho) tamanho = valor;
   }
 
   if (!achouSecao) return falha("seção [" + identificador + "] não encontrada");
@@ -89,7 +90,21 @@ std::optional<EntradaManifesto> LerManifesto(const std::string& texto, const std
   std::string sha = Minusculas(sha256.value_or(""));
   if (sha.size() != 64 || !std::all_of(sha.begin(), sha.end(), [](unsigned char c) { return std::isxdigit(c); }))
     return falha("Sha256 ausente ou inválido");
-  return EntradaManifesto{*versao, *url, sha};
+  EntradaManifesto entrada{*versao, *url, sha, std::nullopt};
+  if (tamanho) {
+    const bool digitos = !tamanho->empty() && tamanho->size() <= 15 &&
+                         std::all_of(tamanho->begin(), tamanho->end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!digitos || std::stoull(*tamanho) == 0) return falha("Tamanho inválido");
+    entrada.tamanho = std::stoull(*tamanho);
+  }
+  return entrada;
+}
+
+std::string FamiliaDoEndereco(const std::string& url) {
+  const std::string texto = Minusculas(Aparar(url));
+  const std::size_t fim = texto.find("://");
+  const std::string esquema = fim == std::string::npos ? "" : texto.substr(0, fim);
+  return esquema == "https" ? "http" : esquema;
 }
 
 std::optional<int> CompararVersoes(const std::string& a, const std::string& b) {
@@ -136,6 +151,12 @@ VersaoDisponivel VerificarNovaVersao(const std::string& urlManifesto, const std:
   std::optional<EntradaManifesto> entrada = LerManifesto(texto, identificador, &erro);
   if (!entrada) {
     LogAtualizacao("Atualização: manifesto \"" + urlManifesto + "\" inválido: " + erro);
+    return resultado;
+  }
+  // A manifest on a web server must not send the update to a file of this machine.
+  if (FamiliaDoEndereco(entrada->url) != FamiliaDoEndereco(urlManifesto)) {
+    LogAtualizacao("Atualização: manifesto \"" + urlManifesto + "\" inválido: o arquivo \"" + entrada->url +
+                   "\" não está no mesmo tipo de endereço do manifesto");
     return resultado;
   }
   if (VersaoMaisNova(entrada->versao, versaoAtual)) {

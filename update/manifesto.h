@@ -6,8 +6,10 @@
 //   Versao=26.02.002
 //   Url=https://.../QUIB01-26.02.002.zip
 //   Sha256=<hex digest of the archive>
+//   Tamanho=<size of the archive in bytes>   (optional)
 //
 // Its address (http(s):// or file://) is the registry text value AtualizacaoUrl.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,7 @@ struct EntradaManifesto {
   std::string versao;
   std::string url;
   std::string sha256;  // lower case
+  std::optional<std::uint64_t> tamanho = std::nullopt;  // Tamanho=: the download cap, in bytes
 };
 
 // The program's section of the manifest; nullopt (with the reason in erro) when the section is
@@ -41,6 +44,10 @@ struct VersaoDisponivel {
 // The manifest's address: the registry text value AtualizacaoUrl; "" when the key or the value is
 // missing or unreadable (the last with a log line).
 std::string UrlDoManifesto();
+
+// "http" for http:// and https://, "file" for file://, else the scheme in lower case. An archive
+// is only taken over the family of its manifest.
+std::string FamiliaDoEndereco(const std::string& url);
 
 VersaoDisponivel VerificarNovaVersao(const std::string& urlManifesto, const std::string& identificador,
                                      const std::string& versaoAtual,

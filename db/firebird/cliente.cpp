@@ -1,11 +1,23 @@
 #include "db/firebird/cliente.h"
 
+#include <ibase.h>
+
 #include <vector>
 
 namespace quib::fb::cliente {
 
+namespace {
+// On SIGINT or SIGTERM the library would shut every attachment down by itself, cutting a unit of
+// work in flight; the program's own stop handling decides instead.
+int RecusarParadaPorSinal(const int motivo, const int, void*) { return motivo == fb_shutrsn_signal ? 1 : 0; }
+}  // namespace
+
 Firebird::IMaster* Master() {
-  static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+  static Firebird::IMaster* master = [] {
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, RecusarParadaPorSinal, fb_shut_confirmation, nullptr);
+    return Firebird::fb_get_master_interface();
+  }();
   return master;
 }
 

@@ -1,9 +1,10 @@
 #include "db/firebird/conexao.h"
 
-#include "db/firebird/cliente.h"
-
 #include <algorithm>
 #include <chrono>
+
+#include "db/firebird/cliente.h"
+#include "plataforma/parada.h"
 
 namespace quib::fb {
 
@@ -32,6 +33,7 @@ void Connection::Open() {
   std::string alvo = ConnectionString();
   const auto inicio = std::chrono::steady_clock::now();
   try {
+    EsperaQueAParadaEncerra espera;  // nothing is written while a connect waits
     attachment_ = Conectar(alvo);
   } catch (const ErroBanco& e) {
     // A listener that accepts and never answers ends at the connect timeout: say so, and where.

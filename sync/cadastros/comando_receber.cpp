@@ -70,7 +70,7 @@ std::string LerOpcoesReceber(const std::vector<std::string>& args, OpcoesReceber
       opcoes.SoDeHoje = false;
     } else if (arg == "--data" && temValor) {
       try {
-        data = LerData(args[++i]);
+        data = LerDataDoOperador(args[++i]);
       } catch (const ErroConversao&) {
         return "data inválida: " + args[i];
       }

@@ -2,7 +2,9 @@
 
 #include "db/bibliotecaDB.h"
 #include "db/modulos.h"
+#include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
+#include "plataforma/parada.h"
 #include "sync/cadastros/passos_recebimento.h"
 
 namespace quib {
@@ -34,6 +36,7 @@ class RepousoDasCaixas {
 
 bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes) {
   RepousoDasCaixas repouso;
+  if (!LojaEEscritorioDistintos()) return false;  // a receive onto its own source would read what it writes
   TDmMaster& master = DmMaster();
   master.vData = pOpcoes.Data;
   master.vImportarSoDeHoje = pOpcoes.SoDeHoje;
@@ -48,6 +51,11 @@ bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes) {
   const int errosAntes = ErrosSQLReportados();
   for (const PassoRecebimento& passo : PassosRecebimento()) {
     if (!passo.rodaQuando(pOpcoes)) continue;
+    if (EncerramentoSolicitado()) {  // a stop request ends the receive between two steps
+      janela.AddLog("Parada solicitada: o recebimento de cadastros não foi concluído", true);
+      return false;
+    }
+    UnidadeDeTrabalho unidade;
     if (!passo.importar(pOpcoes)) return false;
   }
   // A selection that failed was taken for an empty one and the steps went on; the receive is

@@ -1,10 +1,22 @@
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 #include "db/modulos.h"
+#include "plataforma/aplicacao.h"
+#include "plataforma/parada.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/conjunto_sincronizacao.h"
 
 namespace quib {
+namespace {
+
+// A stop request ends the run between two table transfers.
+bool ParouAntes(const std::string& label) {
+  if (!EncerramentoSolicitado()) return false;
+  JanelaAtual().AddLog("Parada solicitada: " + label + " não foi sincronizado", true);
+  return true;
+}
+
+}  // namespace
 
 bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino,
                               bool filtrarPorData, TTipoMovimento tipo, TDateTime data) {
@@ -12,6 +24,8 @@ bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestin
   TExecucaoTipo e{destino, filtrarPorData, tipo, data, DescricaoMovimento(tipo), *conjunto};
   for (const auto& passo : passos) {
     if (!passo.tipos.Contem(tipo)) continue;
+    if (ParouAntes(e.label)) return false;
+    UnidadeDeTrabalho unidade;  // a stop lets the table's transfer end
     if (!passo.transferir(e) && passo.paraNaFalha) return false;
   }
   conjunto->QryDestino->Close();

@@ -25,6 +25,14 @@ std::string DescricaoMovimento(int tipo) {
   return "Movimento não programado";
 }
 
+TTiposMovimento TiposDoEnvioDeUmaData() {
+  TTiposMovimento tipos{};
+  for (TTipoMovimento t : {tmFundoDeCaixa, tmVenda, tmCompra, tmTransferencia, tmDespesasDaLoja, tmVales, tmDeposito,
+                           tmFechamentoCaixaPorValores, tmCirculacaoDeClientes})
+    tipos[t] = true;
+  return tipos;
+}
+
 TTipoMovimento MovimentoPorTipoPedido(const std::string& tipoPedido) {
   struct Par {
     const char* tipo;

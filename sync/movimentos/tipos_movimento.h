@@ -28,6 +28,10 @@ constexpr int kQuantidadeTiposMovimento = 14;
 // The kind flags of a run, indexed by TTipoMovimento.
 using TTiposMovimento = std::array<bool, kQuantidadeTiposMovimento>;
 
+// The kinds the send of one pending date takes: 0, 1, 2, 3 and 9 to 13 (no customer or factory
+// returns, no receivables, no payables).
+TTiposMovimento TiposDoEnvioDeUmaData();
+
 // Display name; kind 13 and anything above it have none of their own ("Movimento não programado").
 std::string DescricaoMovimento(int tipo);
 

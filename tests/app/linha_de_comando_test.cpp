@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/instancia_unica.h"
+#include "banco_teste.h"
+#include "db/bibliotecaDB.h"
 #include "app/janela_headless.h"
 #include "db/modulos.h"
 #include "plataforma/aplicacao.h"
@@ -158,6 +160,14 @@ TEST_F(LinhaDeComandoTest, OpcoesConferidasAntesDaInicializacao) {
       {{"enviar", "--data"}, "falta o valor de --data"},
       {{"enviar", "--data", "31.02.2024"}, "data inválida: 31.02.2024"},
       {{"enviar", "--data", "ontem"}, "data inválida: ontem"},
+      {{"enviar", "--data", "1.1.1"}, "data inválida: 1.1.1"},
+      {{"enviar", "--data", "1/1/2024"}, "data inválida: 1/1/2024"},
+      {{"enviar", "--data", " 1.1.2024"}, "data inválida:  1.1.2024"},
+      {{"enviar", "--data", "+1.+1.+2024"}, "data inválida: +1.+1.+2024"},
+      {{"enviar", "--data", "31.12.1899"}, "data inválida: 31.12.1899"},
+      {{"receber", "--data", "1.1.1"}, "data inválida: 1.1.1"},
+      {{"receber", "--cadastros", "Prod01,Nada"}, "cadastro desconhecido: Nada"},
+      {{"receber", "--bogus"}, "opção desconhecida: --bogus"},
       {{"enviar", "--tipos"}, "falta o valor de --tipos"},
       {{"enviar", "--tipos", "14"}, tipos + "14"},
       {{"enviar", "--tipos", "1,,2"}, tipos + "1,,2"},
@@ -173,15 +183,19 @@ TEST_F(LinhaDeComandoTest, OpcoesConferidasAntesDaInicializacao) {
       {{"receber", "--todos"}, "opção desconhecida: --todos"},
       {{"atualizar", "agora"}, "argumento inesperado: agora"},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.motivo);
-    EXPECT_EQ(Executar(c.args), 2);
-    const std::string inicio = "quib01 " + c.args.front() + ": " + c.motivo;
-    EXPECT_EQ(erros.str().rfind(inicio, 0), 0u) << erros.str();
-    EXPECT_NE(erros.str().find("\nUso: quib01 " + c.args.front()), std::string::npos) << erros.str();
-    EXPECT_EQ(saida.str(), "");  // no start-up message: it never ran
-    EXPECT_FALSE(ModulosCriados());
+  for (const bool semRegistro : {false, true}) {
+    if (semRegistro) setenv("VARMEL_REGISTRO", pasta.filePath("nenhum.reg").toUtf8().constData(), 1);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.motivo + (semRegistro ? " (sem registro)" : ""));
+      EXPECT_EQ(Executar(c.args), 2);
+      const std::string inicio = "quib01 " + c.args.front() + ": " + c.motivo;
+      EXPECT_EQ(erros.str().rfind(inicio, 0), 0u) << erros.str();
+      EXPECT_NE(erros.str().find("\nUso: quib01 " + c.args.front()), std::string::npos) << erros.str();
+      EXPECT_EQ(saida.str(), "");  // no start-up message: it never ran
+      EXPECT_FALSE(ModulosCriados());
+    }
   }
+  EscreverRegistro("\"UsaBancoOffLine\"=dword:00000001\r\n");
   // Good options get through to the start-up, which stops here for want of the store code.
   for (const auto& args : {std::vector<std::string>{"enviar", "--tipos", "0, 13", "--data", "5.3.2024"},
                            std::vector<std::string>{"importar-movimentos", "--todas-as-datas"},
@@ -189,6 +203,53 @@ TEST_F(LinhaDeComandoTest, OpcoesConferidasAntesDaInicializacao) {
     EXPECT_EQ(Executar(args), 1);
     EXPECT_NE(saida.str().find("] - VarMEL: Loja não atribuida - Execute o VarmelConfig\n"), std::string::npos);
     LimparSolicitacaoDeEncerramento();
+  }
+}
+
+// Without --tipos each direction takes what its window command takes; --tipos replaces that.
+TEST(OpcoesMovimentosTest, TiposSemListaSeguemAJanela) {
+  const struct {
+    TDestinoAtualizacao destino;
+    std::vector<std::string> args;
+    std::vector<int> tipos;
+  } casos[] = {
+      {daLojaParaEcritorio, {}, {0, 1, 2, 3, 9, 10, 11, 12, 13}},
+      {daLojaParaEcritorio, {"--todas-as-datas"}, {0, 1, 2, 3, 9, 10, 11, 12, 13}},
+      {daEscritorioParaLoja, {}, {7}},
+      {daLojaParaEcritorio, {"--tipos", "4"}, {4}},
+      {daEscritorioParaLoja, {"--tipos", "13,0", "--tipos", "6"}, {0, 6, 13}},
+  };
+  for (const auto& c : casos) {
+    std::vector<int> tipos;
+    const OpcoesMovimentos o = LerOpcoesMovimentos(c.destino, c.args);
+    for (int t = 0; t < kQuantidadeTiposMovimento; ++t)
+      if (o.tipos[t]) tipos.push_back(t);
+    EXPECT_EQ(tipos, c.tipos) << c.destino << " " << c.args.size();
+  }
+}
+
+// A database error logged during the run fails the command even when the operation answers
+// success; an operation without one keeps its status.
+TEST_F(LinhaDeComandoTest, ErroDeBancoNaExecucaoDa1) {
+  auto conexao = teste::NovoBancoDeTeste("linha-erro-banco").Conectar();
+  const struct {
+    const char* sql;
+    int operacao, status;
+  } casos[] = {
+      {"select count(*) from RDB$DATABASE", 0, 0},
+      {"select Nada from TabelaQueNaoExiste", 0, 1},
+      {"select Nada from TabelaQueNaoExiste", 1, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(ExecutarTeste([&](const auto&) {
+                auto q = CriarQuery(*conexao);
+                AbrirSQL(*q, c.sql, false);
+                return c.operacao;
+              }),
+              c.status);
+    EXPECT_EQ(saida.str().find(kMensagemErrosNoBanco) != std::string::npos, c.status == 1 && c.operacao == 0)
+        << saida.str();
   }
 }
 

@@ -2,6 +2,7 @@
 // zip tool and with libzip, running programs in the folder being updated.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <unistd.h>
 #include <zip.h>
@@ -533,7 +534,9 @@ TEST_F(AtualizarProgramaTest, ArquivoRecusadoNaoTocaNosArquivosDoPrograma) {
     c.criar();
     std::string publicado = Publicar(arquivo, "quib01.zip");
     EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url(publicado), c.soma()), 3));
-    EXPECT_EQ(teste::Servidor().Pedidos(publicado), 4);  // counts as a failed unpack
+    // Another download of the same bytes cannot mend a digest; a refused entry counts as a failed
+    // unpack.
+    EXPECT_EQ(teste::Servidor().Pedidos(publicado), std::string(c.motivo) == "SHA-256" ? 1 : 4);
     EXPECT_EQ(Retrato(Pasta()), antes);
     EXPECT_FALSE(Existe(Fora() / "fora.txt"));
     EXPECT_TRUE(janela_->LogContem(c.motivo));
@@ -613,10 +616,12 @@ TEST_F(VerificarNovaVersaoTest, SoUmManifestoLegivelComVersaoMaiorOferece) {
   fs::path arquivo = base_.caminho / "novo.zip";
   CriarZip(arquivo, {{"quib01", "programa novo"}});
   const std::string sha = Sha256Arquivo(arquivo);
-  auto manifesto = [&](const std::string& versao) {
-    return "[Quib01]\r\nVersao=" + versao + "\r\nUrl=http://escritorio/quib01.zip\r\nSha256=" + sha + "\r\n";
+  auto manifesto = [&](const std::string& versao, const std::string& url = "http://escritorio/quib01.zip") {
+    return "[Quib01]\r\nVersao=" + versao + "\r\nUrl=" + url + "\r\nSha256=" + sha + "\r\n";
   };
-  Gravar(base_.caminho / "local.ini", manifesto("26.02.010"));
+  Gravar(base_.caminho / "local.ini", manifesto("26.02.010", "file:///srv/quib01.zip"));
+  // Each manifest points at archives over its own kind of address only.
+  Gravar(base_.caminho / "local-para-http.ini", manifesto("26.02.010"));
   struct Caso {
     const char* nome;
     std::string url;
@@ -625,6 +630,13 @@ TEST_F(VerificarNovaVersaoTest, SoUmManifestoLegivelComVersaoMaiorOferece) {
   } casos[] = {
       {"mais nova por http", teste::Servidor().Url(PublicarTexto(manifesto("26.02.002"), "nova.ini")), true, 1},
       {"mais nova por arquivo", "file://" + (base_.caminho / "local.ini").string(), true, 1},
+      {"http que aponta para um arquivo local",
+       teste::Servidor().Url(PublicarTexto(manifesto("26.02.002", "file:///etc/passwd"), "local.ini")), false, 1},
+      {"http que aponta para FILE://", teste::Servidor().Url(PublicarTexto(manifesto("26.02.002", "FILE:///x"), "x.ini")),
+       false, 1},
+      {"arquivo local que aponta para http", "file://" + (base_.caminho / "local-para-http.ini").string(), false, 1},
+      {"https é da família de http",
+       teste::Servidor().Url(PublicarTexto(manifesto("26.02.002", "https://escritorio/quib01.zip"), "s.ini")), true, 1},
       {"a mesma versão", teste::Servidor().Url(PublicarTexto(manifesto("26.02.001"), "igual.ini")), false, 0},
       {"mais velha", teste::Servidor().Url(PublicarTexto(manifesto("26.01.999"), "velha.ini")), false, 0},
       {"sem endereço", "", false, 1},
@@ -639,8 +651,10 @@ TEST_F(VerificarNovaVersaoTest, SoUmManifestoLegivelComVersaoMaiorOferece) {
     EXPECT_EQ(v.disponivel, c.disponivel);
     EXPECT_EQ(static_cast<int>(janela_->logs.size()), c.linhasDeLog);
     if (c.disponivel) {
-      EXPECT_EQ(v.entrada.url, "http://escritorio/quib01.zip");
       EXPECT_EQ(v.entrada.sha256, sha);
+    }
+    if (!c.disponivel && c.linhasDeLog == 1 && std::string(c.nome).find("aponta") != std::string::npos) {
+      EXPECT_TRUE(janela_->LogContem("não está no mesmo tipo de endereço do manifesto")) << janela_->logs[0];
     }
   }
 }
@@ -660,6 +674,107 @@ TEST_F(ComandoAtualizarTest, AtualizaPorLinksLocais) {
   EXPECT_EQ(ComandoAtualizar(manifesto("999.00.000"), Pasta().string(), "Quib01"), 0);
   EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
   EXPECT_EQ(Ler(Pasta() / "quib01_Backup"), "programa antigo");
+}
+
+// ---- bounded downloads ----
+
+// file:// takes regular files only: a device or a FIFO would never end (or never start).
+TEST_F(BaixarArquivoTest, ArquivoLocalSoSeForArquivoComum) {
+  const fs::path fifo = base_.caminho / "fila";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& caminho : {std::string("/dev/zero"), fifo.string(), base_.caminho.string()}) {
+    SCOPED_TRACE(caminho);
+    janela_->logs.clear();
+    const fs::path destino = Pasta() / "quib01.Download 24-05-31 142530";
+    EXPECT_FALSE(BaixarArquivo("file://" + caminho, destino));
+    EXPECT_FALSE(Existe(destino));
+    EXPECT_TRUE(janela_->LogContem("não é um arquivo comum")) << (janela_->logs.empty() ? "" : janela_->logs[0]);
+    std::string texto, erro;
+    EXPECT_FALSE(BaixarTexto("file://" + caminho, texto, erro));
+    EXPECT_NE(erro.find("não é um arquivo comum"), std::string::npos) << erro;
+  }
+  // A name with an escaped blank is read from its decoded path.
+  Gravar(base_.caminho / "com espaço.bin", "conteúdo");
+  ASSERT_TRUE(BaixarArquivo("file://" + (base_.caminho / "com%20espa%C3%A7o.bin").string(), Pasta() / "b.bin"));
+  EXPECT_EQ(Ler(Pasta() / "b.bin"), "conteúdo");
+}
+
+// The cap holds while the bytes come, over HTTP and from a file; a file exactly at the cap is
+// taken.
+TEST_F(BaixarArquivoTest, LimiteDeTamanhoDuranteODownload) {
+  Gravar(base_.caminho / "grande.bin", std::string(300000, 'x'));
+  const std::string http = teste::Servidor().Url(Publicar(base_.caminho / "grande.bin", "grande.bin"));
+  const std::string arquivo = "file://" + (base_.caminho / "grande.bin").string();
+  for (const std::string& url : {http, arquivo}) {
+    SCOPED_TRACE(url);
+    janela_->logs.clear();
+    const fs::path destino = Pasta() / "quib01.Download 24-05-31 142530";
+    EXPECT_FALSE(BaixarArquivo(url, destino, {}, 299999));
+    EXPECT_FALSE(Existe(destino));
+    EXPECT_TRUE(janela_->LogContem("o arquivo passa de 299999 bytes"));
+    EXPECT_TRUE(BaixarArquivo(url, destino, {}, 300000));
+    EXPECT_EQ(fs::file_size(destino), 300000u);
+  }
+}
+
+// A server that stops sending is given up after the low-speed time, long before the total.
+TEST_F(BaixarArquivoTest, ServidorParadoCaiNoLimiteDeVelocidade) {
+  TemposDownload tempos;
+  tempos.lentidao = std::chrono::seconds(1);  // the total stays at its 10 minutes
+  const fs::path destino = Pasta() / "quib01.Download 24-05-31 142530";
+  EXPECT_FALSE(BaixarArquivo(teste::Servidor().Url("lento"), destino, tempos));
+  EXPECT_FALSE(Existe(destino));
+  EXPECT_TRUE(janela_->LogContem("Falha ao baixar"));
+}
+
+TEST_F(VerificarNovaVersaoTest, TamanhoDoManifesto) {
+  const std::string sha(64, 'a');
+  const struct {
+    const char* linha;
+    std::optional<std::uint64_t> tamanho;
+    bool valido;
+  } casos[] = {
+      {"", std::nullopt, true},          {"Tamanho=1048576\n", 1048576, true}, {"tamanho = 12\n", 12, true},
+      {"Tamanho=0\n", std::nullopt, false}, {"Tamanho=-5\n", std::nullopt, false},
+      {"Tamanho=1 MB\n", std::nullopt, false}, {"Tamanho=\n", std::nullopt, false},
+      {"Tamanho=99999999999999999999\n", std::nullopt, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linha);
+    std::string erro;
+    const auto e = LerManifesto("[Quib01]\nVersao=1.0\nUrl=http://x/q.zip\nSha256=" + sha + "\n" + c.linha, "Quib01",
+                                &erro);
+    ASSERT_EQ(e.has_value(), c.valido) << erro;
+    if (e) {
+      EXPECT_EQ(e->tamanho, c.tamanho);
+    } else {
+      EXPECT_EQ(erro, "Tamanho inválido");
+    }
+  }
+}
+
+// The manifest's Tamanho caps the archive: a bigger one is not kept.
+TEST_F(AtualizarProgramaTest, ArquivoMaiorQueOTamanhoDoManifestoNaoFica) {
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", std::string(50000, 'p')}});
+  PedidoAtualizacao pedido = Pedido(teste::Servidor().Url(Publicar(arquivo, "quib01.zip")), Sha256Arquivo(arquivo));
+  pedido.limiteBytes = fs::file_size(arquivo) - 1;
+  EXPECT_FALSE(AtualizarPrograma(pedido, 3));
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"quib01"});
+  EXPECT_TRUE(janela_->LogContem("o arquivo passa de"));
+  pedido.limiteBytes = fs::file_size(arquivo);
+  EXPECT_TRUE(AtualizarPrograma(pedido, 3));
+}
+
+// A killed run leaves its download behind; the next update clears it (and only it).
+TEST_F(AtualizarProgramaTest, DownloadsQueFicaramSaoApagadosNoInicio) {
+  Gravar(Pasta() / "quib01.Download 24-01-02 030405", std::string(1000, 'z'));
+  Gravar(Pasta() / "quib01.Download 23-12-31 235959", "meio arquivo");
+  Gravar(Pasta() / "outro.Download 24-01-02 030405", "de outro programa");
+  fs::create_directories(Pasta() / "quib01.Download pasta");
+  EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url("nao-existe.zip"), std::string(64, '0')), 3));
+  EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""),
+            (std::vector<std::string>{"outro.Download 24-01-02 030405", "quib01", "quib01.Download pasta"}));
 }
 
 }  // namespace

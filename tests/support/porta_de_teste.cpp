@@ -44,6 +44,11 @@ void PortaDeTeste::Cortar() {
   cortado_.wait_for(trava, std::chrono::seconds(5), [&] { return cortes_feitos_ >= pedido; });
 }
 
+bool PortaDeTeste::EsperarCliente(std::chrono::milliseconds limite) {
+  std::unique_lock<std::mutex> g(trava_);
+  return aceitou_.wait_for(g, limite, [this] { return clientes_ > 0; });
+}
+
 void PortaDeTeste::Rodar() {
   // Pairs (client, server); a silent port keeps its clients with -1 as the server.
   std::vector<std::pair<int, int>> pares;
@@ -88,6 +93,9 @@ void PortaDeTeste::Rodar() {
           ::connect(servidor, reinterpret_cast<sockaddr*>(&destino), sizeof destino);
         }
         pares.emplace_back(cliente, servidor);
+        std::lock_guard<std::mutex> g(trava_);
+        ++clientes_;
+        aceitou_.notify_all();
       }
     }
     if (!repassar) continue;

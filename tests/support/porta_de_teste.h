@@ -4,6 +4,7 @@
 // the sockets stay open: a server that stops answering. Cortar() closes the links open now (a
 // link that drops), and later connections are relayed again.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -26,6 +27,8 @@ class PortaDeTeste {
   void Congelar() { congelada_ = true; }
   // Returns once the links are closed (at most a few seconds).
   void Cortar();
+  // Waits up to `limite` for a client to have connected; false when none did.
+  bool EsperarCliente(std::chrono::milliseconds limite);
 
  private:
   void Rodar();
@@ -38,6 +41,9 @@ class PortaDeTeste {
   std::mutex mutex_;
   std::condition_variable cortado_;
   int cortes_pedidos_ = 0, cortes_feitos_ = 0;
+  std::mutex trava_;
+  std::condition_variable aceitou_;
+  int clientes_ = 0;
   std::thread thread_;
 };
 

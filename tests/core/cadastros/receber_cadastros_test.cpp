@@ -129,6 +129,20 @@ TEST_F(ReceberCadastrosTeste, SemOpcaoNadaRodaEORecebimentoSeConclui) {
   ConferirRepouso();
 }
 
+// The office entry on the store's own database: refused before any step, the boxes restored.
+TEST_F(ReceberCadastrosTeste, LojaEEscritorioNoMesmoBancoRecusa) {
+  Connection& conexaoEscritorio = DmEscritorio().FDConnection1;
+  conexaoEscritorio.Close();
+  bancos_.loja.Configurar(conexaoEscritorio);
+  conexaoEscritorio.Server = "localhost";
+  const auto identidade = DmLoja().FDConnection1.DatabaseIdentity();
+  MarcarTodas();
+  EXPECT_FALSE(ReceberCadastros({.UfCidade = true, .Data = kHoje, .Loja01 = true}));
+  EXPECT_EQ(janela_->logs, (Nomes{"A loja e o escritório apontam para o mesmo banco de dados (servidor " +
+                                  identidade.site + ", arquivo " + identidade.file + "): nada foi sincronizado"}));
+  ConferirRepouso();
+}
+
 TEST_F(ReceberCadastrosTeste, UmPassoQueFalhaParaOsSeguintesEOsAnterioresFicam) {
   Executar(*escritorio_, {"insert into Loja01 (CodLoja, DescLoja) values ('01', 'Centro')",
                           "insert into PlanoConta (Reduzida, Descricao) values (1, 'Caixa')",

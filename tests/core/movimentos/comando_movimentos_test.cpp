@@ -3,6 +3,7 @@
 #include "sync/movimentos/comando_movimentos.h"
 
 #include "movimentos_teste.h"
+#include "plataforma/aplicacao.h"
 
 namespace quib {
 namespace {
@@ -56,6 +57,30 @@ TEST_F(ComandoMovimentosBanco, ImportarMovimentosRecebeDoEscritorio) {
   EXPECT_EQ(ComandoMovimentos(daEscritorioParaLoja, Opcoes(k05_03_2024, true, {13})), 0);
   EXPECT_EQ(Vendedores(*loja), Lista{"V07"});
   EXPECT_EQ(janela->lblMsgUser, "Importando  de movimento foi concluída");
+}
+
+// A row the office refuses stops its kind, and the log says which row and which column.
+TEST_F(ComandoMovimentosBanco, LinhaRecusadaPeloEscritorioNomeadaNoLog) {
+  Executar(*loja, "alter table Clie01_Circula alter VendedorPresenca type varchar(30)");
+  Executar(*loja, "insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes) "
+                  "values ('02', '05.03.2024', 'V09', 'PRESENTE-O-DIA-TODO', 1)");
+  EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, Opcoes(k05_03_2024, true, {13})), 1);
+  EXPECT_TRUE(janela->LogContem("Linha recusada: tabela Clie01_Circula, chave Loja='02', Vendedor='V09', "
+                                "Data='05.03.2024'; o texto da coluna VendedorPresenca tem 19 caracteres e a coluna "
+                                "comporta 10"))
+      << janela->logs.back();
+  EXPECT_EQ(Vendedores(*escritorio), Lista{});
+}
+
+// A stop request ends the run before the next table transfer: nothing more is sent.
+TEST_F(ComandoMovimentosBanco, ParadaSolicitadaParaAntesDaProximaTabela) {
+  Circula(*loja, "'05.03.2024'", "V01");
+  SolicitarEncerramento();
+  EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, Opcoes(k05_03_2024, true, {13})), 1);
+  LimparSolicitacaoDeEncerramento();
+  EXPECT_EQ(Vendedores(*escritorio), Lista{});
+  EXPECT_TRUE(janela->LogContem("Parada solicitada: Movimento não programado não foi sincronizado"));
+  EXPECT_FALSE(janela->LogContem("Importado"));
 }
 
 TEST_F(ComandoMovimentosBanco, FalhaDoDriverOuLojaIndefinidaDao1) {
