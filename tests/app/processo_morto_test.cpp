@@ -126,6 +126,25 @@ TEST_F(ProcessoMorto, EnvioMortoDentroDeUmPedidoERodadoDeNovo) {
   ConferirEscritorioIgualALoja();
 }
 
+// SIGTERM while the sale's unit waits: the program ends by itself (its exit code belongs to the
+// end request's own tests), leaves no half unit, and the next run sends what is left.
+TEST_F(ProcessoMorto, EnvioComSigtermTerminaSemMeiaUnidade) {
+  MontarDia();
+  Executar(*escritorio, "insert into Rece01 (Pedido, Parcela, Loja, Vl_Devi) values ('V1', '009', '02', 1)");
+  Prender(bancos.escritorio, "update Rece01 set Vl_Devi = 2 where Pedido = 'V1'");
+  const std::vector<std::string> enviar{"enviar", "--data", "05.03.2024", "--tipos", "0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
+  auto p = Iniciar(enviar);
+  ASSERT_TRUE(EsperarParado(*escritorio, p->Pid(), "delete from Rece01")) << Saida();
+  ::kill(p->Pid(), SIGTERM);
+  Soltar();
+  EXPECT_NE(p->AguardarFim(std::chrono::seconds(120)), -1) << Saida();
+  EXPECT_EQ(Linhas(*escritorio, "select count(*) from Movi01 where Pedido = 'V1'"),
+            Linhas(*escritorio, "select iif(count(*) = 0, 0, 3) from Pedi01 where Pedido = 'V1'"));
+  auto q = Iniciar(enviar);
+  ASSERT_EQ(q->AguardarFim(std::chrono::seconds(120)), 0) << Saida();
+  ConferirEscritorioIgualALoja();
+}
+
 TEST_F(ProcessoMorto, RecebimentoMortoNoMeioDosProdutosERodadoDeNovo) {
   Executar(*escritorio, "insert into Forn01 (CodForn, Nome) values ('F1', 'Malharia')");
   Executar(*escritorio, "insert into Grup01 (Grupo, Titulo) values ('G1', 'Camisas')");
