@@ -25,7 +25,8 @@ struct Estado {
   std::mutex trava;
   std::condition_variable mudou;
   int esperas = 0, unidades = 0;
-  std::vector<std::function<void()>> acoes;
+  std::vector<std::function<void()>> acoes, aoEsgotar;
+  bool esgotado = false;
 };
 
 Estado& EstadoGlobal() {
@@ -51,7 +52,7 @@ void Instalar(int sinal) {
   ::sigaction(sinal, &acao, nullptr);
 }
 
-std::chrono::milliseconds Limite() {
+std::chrono::milliseconds LerLimite() {
   if (const char* v = std::getenv("QUIB01_LIMITE_PARADA")) {
     char* fim = nullptr;
     const long s = std::strtol(v, &fim, 10);
@@ -84,6 +85,13 @@ void VigiarParada(std::chrono::milliseconds limite) {
   const auto prazo = std::chrono::steady_clock::now() + limite;
   // Within the bound the program ends by itself, unless it sits in a wait a stop may end.
   e.mudou.wait_until(g, prazo, [&] { return e.esperas > 0 && e.unidades == 0; });
+  if (e.unidades > 0) {
+    e.esgotado = true;
+    acoes = e.aoEsgotar;
+    g.unlock();
+    for (auto& acao : acoes) acao();
+    g.lock();
+  }
   e.mudou.wait(g, [&] { return e.unidades == 0; });
   Terminar();
 }
@@ -94,7 +102,7 @@ void InstalarSinaisDeParada() {
   static std::once_flag uma;
   std::call_once(uma, [] {
     if (::pipe2(gTubo, O_CLOEXEC) != 0) return;
-    std::thread(VigiarParada, Limite()).detach();
+    std::thread(VigiarParada, LimiteDeParada()).detach();
     for (int sinal : {SIGINT, SIGTERM}) Instalar(sinal);
     gInstalado = true;
   });
@@ -120,6 +128,22 @@ void AoSolicitarParada(std::function<void()> acao) {
 }
 
 int SinalDeParada() { return gSinal.load(); }
+
+std::chrono::milliseconds LimiteDeParada() {
+  static const std::chrono::milliseconds limite = LerLimite();
+  return limite;
+}
+
+void AoEsgotarLimiteDeParada(std::function<void()> acao) {
+  Estado& e = EstadoGlobal();
+  bool jaEsgotou;
+  {
+    std::lock_guard<std::mutex> g(e.trava);
+    e.aoEsgotar.push_back(acao);
+    jaEsgotou = e.esgotado;
+  }
+  if (jaEsgotou) acao();
+}
 
 EsperaQueAParadaEncerra::EsperaQueAParadaEncerra() {
   std::lock_guard<std::mutex> g(EstadoGlobal().trava);

@@ -18,6 +18,11 @@ void ReporSinaisDeParada();
 void AoSolicitarParada(std::function<void()> acao);
 // The signal that asked the stop; 0 before any.
 int SinalDeParada();
+// Runs on the stop thread once the bound has passed with a unit of work still in flight, so that
+// a unit held by a wait that never ends (a server that stopped answering, a lock) can be cut.
+void AoEsgotarLimiteDeParada(std::function<void()> acao);
+// The bound a stop gives the program to end by itself.
+std::chrono::milliseconds LimiteDeParada();
 
 // A wait that a stop may end at once: nothing is half-written while it lasts.
 class EsperaQueAParadaEncerra {

@@ -9,6 +9,7 @@
 
 #include "db/firebird/cliente.h"
 #include "db/firebird/conexao.h"
+#include "plataforma/parada.h"
 
 namespace quib::fb {
 
@@ -16,15 +17,19 @@ using Relogio = std::chrono::steady_clock;
 
 struct VigiaChamada::Registro {
   Firebird::IAttachment* attachment;
-  Relogio::time_point prazo;
+  Relogio::time_point inicio, prazo;
   std::string descricao;
   int segundos;
+  std::atomic<bool> pelaParada{false};
   std::atomic<bool> disparou{false};
 };
 
 namespace {
 
 thread_local Connection* tConexao = nullptr;
+
+class Vigilante;
+std::atomic<Vigilante*> gVigilante{nullptr};
 
 // One thread for the whole process, started at the first watched call.
 class Vigilante {
@@ -47,8 +52,14 @@ class Vigilante {
   }
 
  private:
-  Vigilante() : thread_([this] { Vigiar(); }) {}
+  Vigilante() : thread_([this] { Vigiar(); }) {
+    gVigilante = this;
+    AoEsgotarLimiteDeParada([] {
+      if (Vigilante* v = gVigilante.load()) v->EncurtarPelaParada();
+    });
+  }
   ~Vigilante() {
+    gVigilante = nullptr;
     {
       std::lock_guard<std::mutex> g(trava_);
       fim_ = true;
@@ -62,17 +73,32 @@ class Vigilante {
       auto proximo = Relogio::time_point::max();
       const auto agora = Relogio::now();
       for (auto it = registros_.begin(); it != registros_.end();) {
-        if ((*it)->prazo <= agora) {
+        const auto prazo = Prazo(**it);
+        if (prazo <= agora) {
+          (*it)->pelaParada = prazo < (*it)->prazo;
           Abortar(**it);
           it = registros_.erase(it);
         } else {
-          proximo = std::min(proximo, (*it)->prazo);
+          proximo = std::min(proximo, prazo);
           ++it;
         }
       }
       if (proximo == Relogio::time_point::max()) mudou_.wait(g);
       else mudou_.wait_until(g, proximo);
     }
+  }
+  // Once a stop has waited its bound on a unit of work, no call may wait longer than that bound:
+  // a unit making progress still ends by itself, one held by a silent server or a lock is cut.
+  void EncurtarPelaParada() {
+    {
+      std::lock_guard<std::mutex> g(trava_);
+      paradaEsgotada_ = true;
+    }
+    mudou_.notify_one();
+  }
+  Relogio::time_point Prazo(const VigiaChamada::Registro& r) const {
+    if (!paradaEsgotada_) return r.prazo;
+    return std::min(r.prazo, r.inicio + std::chrono::duration_cast<Relogio::duration>(LimiteDeParada()));
   }
   static void Abortar(VigiaChamada::Registro& r) {
     r.disparou = true;
@@ -87,6 +113,7 @@ class Vigilante {
   std::condition_variable mudou_;
   std::list<std::shared_ptr<VigiaChamada::Registro>> registros_;
   bool fim_ = false;
+  bool paradaEsgotada_ = false;
   std::thread thread_;
 };
 
@@ -100,7 +127,8 @@ VigiaChamada::VigiaChamada() {
   if (!c || !c->Connected() || c->StallSeconds <= 0) return;
   registro_ = std::make_shared<Registro>();
   registro_->attachment = c->Attachment();
-  registro_->prazo = Relogio::now() + std::chrono::seconds(c->StallSeconds);
+  registro_->inicio = Relogio::now();
+  registro_->prazo = registro_->inicio + std::chrono::seconds(c->StallSeconds);
   registro_->descricao = c->Describe();
   registro_->segundos = c->StallSeconds;
   Vigilante::Instancia().Incluir(registro_);
@@ -113,6 +141,11 @@ VigiaChamada::~VigiaChamada() {
 bool VigiaChamada::Disparou() const { return registro_ && registro_->disparou; }
 
 std::string VigiaChamada::MensagemTempoEsgotado() const {
+  if (registro_->pelaParada) {
+    const auto limite = std::chrono::duration_cast<std::chrono::seconds>(LimiteDeParada()).count();
+    return "Parada solicitada: " + registro_->descricao + " não respondeu em " + std::to_string(limite) +
+           " s e a operação em curso foi interrompida";
+  }
   return "Tempo esgotado: " + registro_->descricao + " não respondeu em " + std::to_string(registro_->segundos) +
          " s";
 }

@@ -188,5 +188,46 @@ TEST_F(HeadlessServicoTest, SigtermDuranteUmEnvioTerminaAquelaDataENaoComecaOutr
   std::cout << Saida();
 }
 
+// The same wait, but the lock never goes: once the stop's bound has passed, the waiting call is cut
+// (long before the 120 s stall bound), the unit rolls back and the program ends; nothing of the
+// held date is recorded, and the next run sends it once.
+TEST_F(HeadlessServicoTest, SigtermComUmaEsperaQueNaoAcabaCortaAChamadaNoLimiteDaParada) {
+  teste::VariavelDeAmbiente limite{"QUIB01_LIMITE_PARADA", "2"};
+  Circula(*loja, "current_date - 2", "V1");
+  Circula(*escritorio, "current_date - 2", "V1");
+  auto tranca = CriarTransacao(*escritorio);
+  ASSERT_TRUE(IniciarTransacao(*tranca));
+  auto bloqueio = CriarQuery(*escritorio, tranca.get());
+  ASSERT_TRUE(ExecutarSQL(*bloqueio, "update Clie01_Circula set QtClientes = 9 where Vendedor = 'V1'"));
+
+  Iniciar();
+  const std::string esperando =
+      "select count(*) from mon$statements s where s.mon$state = 1 and s.mon$attachment_id <> current_connection "
+      "and s.mon$sql_text containing 'Clie01_Circula'";
+  ASSERT_TRUE(AguardarAte([&] { return Linhas(*escritorio, esperando) != Lista{"0"} || !processo->Vivo(); },
+                          std::chrono::seconds(60)))
+      << Saida();
+  ASSERT_TRUE(processo->Vivo()) << Saida();
+  ::kill(processo->Pid(), SIGTERM);
+  // Without the cut the send would wait on the lock until the 120 s stall bound.
+  const int status = processo->AguardarFim(std::chrono::seconds(60));
+  EXPECT_NE(status, -1) << Saida();
+  EXPECT_FALSE(processo->Vivo()) << Saida();
+  tranca->Rollback();
+  const std::string ledger = "select count(*) from Ac_SincronizacaoDeDados where Tabela = 'Clie01_Circula'";
+  EXPECT_EQ(Linhas(*loja, ledger), Lista{"0"});
+  EXPECT_EQ(Linhas(*escritorio, ledger), Lista{"0"});
+  EXPECT_EQ(Linhas(*escritorio, "select Vendedor, QtClientes from Clie01_Circula order by 1"), (Lista{"V1|1"}));
+
+  // The next run sends the held date once.
+  Iniciar();
+  ASSERT_TRUE(AguardarAte([&] { return Linhas(*escritorio, ledger) == Lista{"1"} || !processo->Vivo(); },
+                          std::chrono::seconds(60)))
+      << Saida();
+  EXPECT_EQ(processo->Sinalizar(SIGTERM, std::chrono::seconds(60)), 0) << Saida();
+  EXPECT_EQ(Linhas(*loja, ledger), Lista{"1"});
+  EXPECT_EQ(Linhas(*escritorio, "select Vendedor from Clie01_Circula order by 1"), (Lista{"V1"}));
+}
+
 }  // namespace
 }  // namespace quib
