@@ -1,15 +1,23 @@
 // The store's day at scale sent to a fresh office through the movement driver, over the latency
 // proxy at several one-way delays: sales with five items and a receivable each (customers matched
 // by CPF, some new to the office), receivables of their own, vouchers with their receivables and
-// customer traffic. Prints per kind: rows, seconds, rows per second and round trips per row.
+// customer traffic. The same day is then sent, through the same proxy, from a fresh store to a fresh
+// office by a per-row baseline: per row one prepared upsert at the office, then one ledger insert at
+// each side for the tables that have a ledger key, then one commit (retaining) per row at each side.
+// The baseline neither maps customers nor sends invoices, so it does less than the driver. Prints
+// per kind and in total: rows, seconds, rows per second and round trips per row of the kind (per
+// order for sales, per receivable or voucher or traffic row for the others), driver against
+// baseline, and the ratios.
 //
 //   bench_dia_da_loja [sales=2000] [delays ms=0,2,20]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "banco_teste.h"
 #include "db/loja_atual.h"
@@ -17,6 +25,8 @@
 #include "plataforma/janela.h"
 #include "proxy_latencia.h"
 #include "sync/cadastros/sql_origem.h"
+#include "sync/movimentos/chaves_sincronizacao.h"
+#include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 using namespace quib;
@@ -116,6 +126,106 @@ void EsperarProxy(const std::string& servidor, const teste::BancoDeTeste& banco)
   Falhar("reaching the proxy");
 }
 
+
+// Row 0 of every parameter from the source field of its name.
+void Vincular(Dataset& origem, Query& destino) {
+  destino.SetArraySize(1);
+  for (auto& p : destino.Params()) {
+    fb::Field f = origem.FieldByName(p.Name());
+    if (f.IsNull()) continue;
+    switch (f.Kind()) {
+      case fb::FieldKind::String: p.SetString(0, f.AsString()); break;
+      case fb::FieldKind::SmallInt:
+      case fb::FieldKind::Integer: p.SetInteger(0, f.AsInteger()); break;
+      case fb::FieldKind::Currency: p.SetCurrency(0, f.AsCurrency()); break;
+      case fb::FieldKind::Date:
+      case fb::FieldKind::DateTime: p.SetDateTime(0, f.AsDateTime()); break;
+      default: p.SetFloat(0, f.AsFloat()); break;
+    }
+  }
+}
+
+// A store table as the baseline sends it: which rows, the office key, and the ledger key of a row
+// on one side (no ledger when `chave` is empty).
+struct TabelaBase {
+  const char* tabela;
+  const char* filtro;
+  const char* chaves;
+  unsigned codigo;
+  std::function<std::string(Dataset&, bool ladoLoja)> chave;
+};
+
+std::string Campo(Dataset& d, const char* nome) { return d.FieldByName(nome).AsString(); }
+
+// Per row: upsert at the office, a ledger insert at each side, a commit retaining at each side.
+void PorLinha(const teste::BancoDeTeste& loja, const teste::BancoDeTeste& escritorio, const std::string& servidor,
+              const std::vector<TabelaBase>& tabelas) {
+  auto cLoja = loja.Conectar();
+  fb::Connection cEscritorio;
+  escritorio.Configurar(cEscritorio);
+  cEscritorio.Server = servidor;
+  cEscritorio.Open();
+  auto tLoja = CriarTransacao(*cLoja);
+  auto tEscritorio = CriarTransacao(cEscritorio);
+  if (!IniciarTransacao(*tLoja) || !IniciarTransacao(*tEscritorio)) Falhar("baseline transactions");
+  auto origem = CriarQuery(*cLoja, tLoja.get());
+  const std::string ledger =
+      "insert into Ac_SincronizacaoDeDados (Id, Tabela, ChaveAndValue, Operacao, ReEnviar) values "
+      "(gen_id(Gen_Ac_SincronizacaoDeDados, 1), :Tabela, :ChaveAndValue, 'E', 'N')";
+  auto ledgerLoja = CriarQuery(*cLoja, tLoja.get());
+  auto ledgerEscritorio = CriarQuery(cEscritorio, tEscritorio.get());
+  ledgerLoja->SetSQL(ledger);
+  ledgerEscritorio->SetSQL(ledger);
+  for (const auto& t : tabelas) {
+    if (!AbrirSQL(*origem, std::string("select * from ") + t.tabela + " " + t.filtro, true)) Falhar(t.tabela);
+    ListaNomes colunas;
+    for (const auto& def : origem->Defs()) colunas.push_back(def.name);
+    auto gravar = CriarQuery(cEscritorio, tEscritorio.get());
+    gravar->SetSQL(TextoUpsertParametros(t.tabela, colunas, t.chaves));
+    for (origem->First(); !origem->Eof(); origem->Next()) {
+      Vincular(*origem, *gravar);
+      if (!ExecutarQuery(*gravar, 0)) Falhar(std::string("baseline ") + t.tabela);
+      if (t.chave) {
+        for (bool ladoLoja : {true, false}) {
+          Query& q = ladoLoja ? *ledgerLoja : *ledgerEscritorio;
+          q.ParamByName("Tabela").AsString(TabelaSincronizacao(t.codigo));
+          q.ParamByName("ChaveAndValue").AsString(t.chave(*origem, ladoLoja));
+          if (!ExecutarQuery(q, 0)) Falhar("baseline ledger");
+        }
+      }
+      tEscritorio->CommitRetaining();
+      tLoja->CommitRetaining();
+    }
+  }
+  tEscritorio->Commit();
+  tLoja->Commit();
+}
+
+std::vector<TabelaBase> TabelasDoTipo(TTipoMovimento tipo) {
+  auto pedi01 = [](Dataset& d, bool lado) { return ChaveSincPedi01(lado, Campo(d, "Pedido")); };
+  auto rece01 = [](Dataset& d, bool lado) { return ChaveSincRece01(lado, Campo(d, "Pedido"), Campo(d, "Parcela")); };
+  auto vales = [](Dataset& d, bool lado) { return ChaveSincVales(lado, d.FieldByName("Cod_Vale").AsInteger()); };
+  auto circula = [](Dataset& d, bool lado) {
+    return ChaveSincClie01Circula(lado, Campo(d, "Loja"), Campo(d, "Vendedor"), d.FieldByName("Data").AsDateTime());
+  };
+  switch (tipo) {
+    case tmVenda:
+      return {{"Pedi01", "", "Pedido", tsPedi01, pedi01},
+              {"Movi01", "", "Pedido,NroItem", 0, nullptr},
+              {"Rece01", "where Pedido starting with '0'", "Pedido,Parcela", tsRece01, rece01}};
+    case tmContasAReceber: return {{"Rece01", "where Pedido starting with 'R'", "Pedido,Parcela", tsRece01, rece01}};
+    case tmVales:
+      return {{"Vales", "", "Cod_Vale", tsVales, vales},
+              {"Rece01", "where Pedido starting with 'VALE'", "Pedido,Parcela", tsRece01, rece01}};
+    default: return {{"Clie01_Circula", "", "Loja,Vendedor,Data", tsClie01Circula, circula}};
+  }
+}
+
+struct Medida {
+  double segundos = 0;
+  long voltas = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,9 +262,7 @@ int main(int argc, char** argv) {
     Preencher(loja, vendas);
     EsperarProxy(proxy->Servidor(), escritorio);
     Instalar(loja, escritorio, proxy->Servidor());
-    std::printf("one-way delay %s ms, %d customers of which %d new to the office:\n", atraso.c_str(), kClientes,
-                kNovos);
-    double total = 0;
+    std::vector<Medida> driver, laco;
     for (const auto& t : tipos) {
       TTiposMovimento escolhidos{};
       escolhidos[t.tipo] = true;
@@ -162,13 +270,46 @@ int main(int argc, char** argv) {
       const auto inicio = Relogio::now();
       if (!SincronizarMovimentos(daLojaParaEcritorio, true, escolhidos, kData)) Falhar(t.nome);
       const double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
-      const long voltas = proxy->Voltas() - v0;
-      total += s;
-      std::printf("  %-32s %6d rows %8.2f s %9.1f rows/s %7.2f round trips/row\n", t.nome, t.linhas, s, t.linhas / s,
-                  voltas / static_cast<double>(t.linhas));
+      driver.push_back({s, proxy->Voltas() - v0});
     }
-    std::printf("  total %.2f s\n", total);
     LiberarModulos();
+    auto lojaB = teste::NovoBancoDeTeste("bench-dia-base-loja-" + atraso);
+    auto escritorioB = teste::NovoBancoDeTeste("bench-dia-base-escritorio-" + atraso);
+    Cadastros(lojaB, false);
+    Cadastros(escritorioB, true);
+    Preencher(lojaB, vendas);
+    for (const auto& t : tipos) {
+      const long v0 = proxy->Voltas();
+      const auto inicio = Relogio::now();
+      PorLinha(lojaB, escritorioB, proxy->Servidor(), TabelasDoTipo(t.tipo));
+      const double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+      laco.push_back({s, proxy->Voltas() - v0});
+    }
+    std::printf("one-way delay %s ms, %d customers of which %d new to the office:\n", atraso.c_str(), kClientes,
+                kNovos);
+    Medida totalD, totalB;
+    int linhas = 0;
+    for (size_t i = 0; i < std::size(tipos); ++i) {
+      const auto& t = tipos[i];
+      const double n = t.linhas;
+      std::printf("  %-32s %6d rows\n", t.nome, t.linhas);
+      std::printf("    driver   %8.2f s %9.1f rows/s %7.2f round trips/row\n", driver[i].segundos,
+                  n / driver[i].segundos, driver[i].voltas / n);
+      std::printf("    per row  %8.2f s %9.1f rows/s %7.2f round trips/row\n", laco[i].segundos, n / laco[i].segundos,
+                  laco[i].voltas / n);
+      std::printf("    baseline/driver: time %.2fx, round trips %.2fx\n", laco[i].segundos / driver[i].segundos,
+                  laco[i].voltas / static_cast<double>(driver[i].voltas));
+      totalD.segundos += driver[i].segundos;
+      totalD.voltas += driver[i].voltas;
+      totalB.segundos += laco[i].segundos;
+      totalB.voltas += laco[i].voltas;
+      linhas += t.linhas;
+    }
+    std::printf("  total %d rows: driver %.2f s %.1f rows/s %ld round trips; per row %.2f s %.1f rows/s %ld round "
+                "trips; baseline/driver: time %.2fx, round trips %.2fx\n",
+                linhas, totalD.segundos, linhas / totalD.segundos, totalD.voltas, totalB.segundos,
+                linhas / totalB.segundos, totalB.voltas, totalB.segundos / totalD.segundos,
+                totalB.voltas / static_cast<double>(totalD.voltas));
   }
   return 0;
 }
