@@ -34,7 +34,17 @@ void LimparPaineis() {
     r->texto.clear();
 }
 
-bool Recusar(const char* mensagem) {
+// Every Loja column of both databases holds two characters: a longer code could never be sent
+// or matched, so a hand-edited one is refused before anything connects.
+constexpr size_t kCaracteresCodigoLoja = 2;
+
+size_t Caracteres(const std::string& utf8) {
+  size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool Recusar(const std::string& mensagem) {
   MensagemInformacao(mensagem);
   SolicitarEncerramento();
   return false;
@@ -53,6 +63,10 @@ bool VerificarRegistroLoja(const std::string& caminhoRegistro) {
     if (registro.ValorExiste("LJ_CODCLI")) gLoja.codigoClienteLoja = registro.LerBooleano("LJ_CODCLI");
   }
   if (gLoja.loja.empty()) return Recusar("Loja não atribuida - Execute o VarmelConfig");
+  if (const size_t n = Caracteres(gLoja.loja); n > kCaracteresCodigoLoja)
+    return Recusar("O valor 'LOJA' do registro '" + caminhoRegistro + "' tem " + std::to_string(n) +
+                   " caracteres e o código da loja comporta " + std::to_string(kCaracteresCodigoLoja) +
+                   " - Execute o VarmelConfig");
   if (!gLoja.offLine)
     return Recusar("Esse banco não está em off-line - verifique a configuaração do VarmelConfig");
   return true;
