@@ -54,6 +54,32 @@ TConfiguracao& Configuracao() {
 
 std::string CaminhoConfiguracao() { return ArquivoNaPastaDados("Quib01.cfg"); }
 
+namespace {
+
+// A value the profile rules cannot read keeps the one in memory, as before; the log says which
+// line was passed over, so a hand edit that did nothing does not go unnoticed.
+void AvisarValoresIlegiveis(const PerfilIni& ini, const TConfiguracao& config) {
+  Janela& janela = JanelaAtual();
+  auto avisar = [&](const std::string& secao, const char* chave, const char* oQue, const std::string& fica) {
+    const size_t linha = ini.LinhaDaChave(secao, chave);
+    janela.AddLog("Arquivo '" + ini.Caminho() + "', linha " + std::to_string(linha) + ": " + chave + "=" +
+                      ini.ReadString(secao, chave, "") + " não é " + oQue + "; fica " + fica,
+                  false);
+  };
+  for (const auto& b : ChavesBooleanas())
+    if (ini.LinhaDaChave(b.secao, b.chave) && ini.ReadInteger(b.secao, b.chave, 0) == 0 &&
+        ini.ReadInteger(b.secao, b.chave, 1) == 1)
+      avisar(b.secao, b.chave, "um número", config.*b.valor ? "1" : "0");
+  for (const auto& i : ChavesIntervalo())
+    if (ini.LinhaDaChave("Enviar", i.chave) && ini.ReadTime("Enviar", i.chave, -1.0) == -1.0)
+      avisar("Enviar", i.chave, "uma hora", FormatarHora(config.*i.valor));
+  if (!ini.TemSecao("Receber") && !ini.TemSecao("Enviar"))
+    janela.AddLog("Arquivo '" + ini.Caminho() + "': não tem a seção [Receber] nem a [Enviar]; ficam os valores atuais",
+                  false);
+}
+
+}  // namespace
+
 void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
   std::error_code ec;
   if (!std::filesystem::exists(caminho, ec)) {
@@ -67,6 +93,7 @@ void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
   for (const auto& i : ChavesIntervalo()) config.*i.valor = ini.ReadTime("Enviar", i.chave, config.*i.valor);
   // Customer circulation is never sent every second; the other kinds keep a zero interval.
   if (FormatarHora(config.Clie01Circula) == "00:00:00") config.Clie01Circula = IntervaloPadrao();
+  if (ini.Erro().empty()) AvisarValoresIlegiveis(ini, config);
 }
 
 void GravarArquivoConfiguracao(const TConfiguracao& config, const std::string& caminho) {

@@ -260,6 +260,13 @@ PerfilIni::Posicao PerfilIni::Localizar(const std::string& secao, const std::str
   return p;
 }
 
+size_t PerfilIni::LinhaDaChave(const std::string& secao, const std::string& chave) const {
+  Posicao p = Localizar(secao, chave);
+  return p.chave ? *p.chave + 1 : 0;
+}
+
+bool PerfilIni::TemSecao(const std::string& secao) const { return Localizar(secao, "").secao.has_value(); }
+
 std::string PerfilIni::ReadString(const std::string& secao, const std::string& chave,
                                   const std::string& padrao) const {
   Posicao p = Localizar(secao, chave);

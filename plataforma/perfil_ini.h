@@ -42,6 +42,10 @@ class PerfilIni {
   // A time of day as h:m or h:m:s (one or two digits each, optional ".zzz" milliseconds);
   // anything else, or an impossible time, gives padrao.
   TDateTime ReadTime(const std::string& secao, const std::string& chave, TDateTime padrao) const;
+  // Where a reader would look: the 1-based line of the key (0 when absent), and whether the
+  // section is there at all.
+  size_t LinhaDaChave(const std::string& secao, const std::string& chave) const;
+  bool TemSecao(const std::string& secao) const;
 
   // Replaces the key's value in place, or adds "key=value" after the last non-blank line of its
   // section, or adds the section at the end of the file. New lines use the file's line end (CRLF

@@ -71,6 +71,46 @@ TEST_F(ConfiguracaoArquivoTest, AFifoInPlaceOfTheFileIsLoggedAtOnceAndTheMemoryS
   DefinirJanela(nullptr);
 }
 
+// A hand-edited value the reader cannot take keeps the one in memory and is logged with its line;
+// reading never writes the file.
+TEST_F(ConfiguracaoArquivoTest, UnreadableValuesAreLoggedWithTheirLineAndKeepTheMemory) {
+  const std::string arquivo = "Arquivo '" + caminho_ + "'";
+  const struct {
+    const char* nome;
+    std::string bytes;
+    std::vector<std::string> logs;
+  } casos[] = {
+      {"hora impossível", "[Receber]\r\nAtivado=1\r\n[Enviar]\r\nVales=25:99:99\r\n",
+       {arquivo + ", linha 4: Vales=25:99:99 não é uma hora; fica 00:30:00"}},
+      {"intervalo negativo", "[Enviar]\r\n\r\nCheq01=-1\r\n",
+       {arquivo + ", linha 3: Cheq01=-1 não é uma hora; fica 00:30:00"}},
+      {"interruptor e intervalo ilegíveis", "[Enviar]\nAtivado=sim\nCheq01=\n",
+       {arquivo + ", linha 2: Ativado=sim não é um número; fica 1",
+        arquivo + ", linha 3: Cheq01= não é uma hora; fica 00:30:00"}},
+      {"lixo binário", std::string("\x00\x01\x02\xC3\x28\xFF=\x1B[31m\r\n\x7F\x80[\x90\n", 19),
+       {arquivo + ": não tem a seção [Receber] nem a [Enviar]; ficam os valores atuais"}},
+      {"valores legíveis", "[Enviar]\r\nAtivado=0\r\nCheq01=0:5\r\nVales=00:00:00\r\n", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Escrever(c.bytes);
+    auto gravadora = teste::InstalarJanelaGravadora();
+    TConfiguracao config = Inicial();
+    config.EnviarAtivado = true;
+    config.Cheq01 = config.Vales = CodificarHora(0, 30, 0);
+    LerArquivoConfiguracao(config, caminho_);
+    EXPECT_EQ(gravadora->logs, c.logs);
+    if (!c.logs.empty()) {
+      EXPECT_TRUE(config.EnviarAtivado);
+      EXPECT_EQ(FormatarHora(config.Cheq01), "00:30:00");
+      EXPECT_EQ(FormatarHora(config.Vales), "00:30:00");
+    }
+    EXPECT_EQ(Ler(), c.bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta_), {}), 1);
+    DefinirJanela(nullptr);
+  }
+}
+
 TEST_F(ConfiguracaoArquivoTest, AFileWithOnlyReceberLeavesSendingOffAndZeroIntervals) {
   const std::string arquivo = "[Receber]\r\nAtivado=1\r\nCargaDiaIniPrg=1\r\n";
   Escrever(arquivo);
