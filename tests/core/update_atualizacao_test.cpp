@@ -676,6 +676,56 @@ TEST_F(ComandoAtualizarTest, AtualizaPorLinksLocais) {
   EXPECT_EQ(Ler(Pasta() / "quib01_Backup"), "programa antigo");
 }
 
+// A manifest that cannot be trusted ends the command with 1 and a line saying why, and the
+// program's folder stays byte for byte as it was.
+TEST_F(ComandoAtualizarTest, ManifestoRuimTerminaEm1SemTocarNoPrograma) {
+  fs::path arquivo = base_.caminho / "novo.zip";
+  CriarZip(arquivo, {{"quib01", "programa novo"}});
+  const std::string sha = Sha256Arquivo(arquivo);
+  const std::string zipHttp = teste::Servidor().Url(Publicar(arquivo, "novo.zip"));
+  auto manifesto = [&](const std::string& versao, const std::string& url, const std::string& soma) {
+    return "[Quib01]\r\nVersao=" + versao + "\r\nUrl=" + url + "\r\nSha256=" + soma + "\r\n";
+  };
+  // A good manifest on this machine: taken when read directly, never through a web redirect.
+  Gravar(base_.caminho / "local.ini", manifesto("999.00.000", "file://" + arquivo.string(), sha));
+  const std::string local = "file://" + (base_.caminho / "local.ini").string();
+  auto publicado = [&](const std::string& texto, const std::string& nome) {
+    return teste::Servidor().Url(PublicarTexto(texto, nome));
+  };
+  const struct {
+    const char* nome;
+    std::string url;
+    std::string motivo;
+  } casos[] = {
+      {"não é um INI", publicado("<html><body>Quib01 999.00.000</body></html>\n", "pagina.ini"), "inválido: "},
+      {"sem seção", publicado("Versao=999.00.000\nUrl=" + zipHttp + "\nSha256=" + sha + "\n", "sem-secao.ini"),
+       "inválido: "},
+      {"corpo de 10 MB", publicado(manifesto("999.00.000", zipHttp, sha) + std::string(10 << 20, ';'), "grande.ini"),
+       "não foi possível ler o manifesto"},
+      {"404", teste::Servidor().Url("nao-existe.ini"), "não foi possível ler o manifesto"},
+      {"redirecionado para file://", teste::Servidor().Url("redirecionar/" + local), "não foi possível ler o manifesto"},
+      {"SHA-256 errado", publicado(manifesto("999.00.000", zipHttp, std::string(64, '0')), "soma.ini"),
+       "A soma SHA-256 do arquivo"},
+      {"versão 9.x.y", publicado(manifesto("9.x.y", zipHttp, sha), "versao.ini"), "inválido: "},
+  };
+  auto conteudo = [&] {
+    std::map<std::string, std::string> arquivos;
+    for (const auto& e : fs::recursive_directory_iterator(Pasta())) arquivos[e.path().string()] = Ler(e.path());
+    return arquivos;
+  };
+  const auto antes = conteudo();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    janela_->logs.clear();
+    EXPECT_EQ(ComandoAtualizar(c.url, Pasta().string(), "Quib01"), 1);
+    EXPECT_TRUE(janela_->LogContem(c.motivo)) << testing::PrintToString(janela_->logs);
+    EXPECT_EQ(conteudo(), antes);
+  }
+  // The same manifest read directly does update: the redirect case failed for the redirect.
+  EXPECT_EQ(ComandoAtualizar(local, Pasta().string(), "Quib01"), 0);
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa novo");
+}
+
 // ---- bounded downloads ----
 
 // file:// takes regular files only: a device or a FIFO would never end (or never start).

@@ -11,7 +11,7 @@ namespace {
 
 // The port goes to standard output once the socket listens.
 const char* const kScriptServidor = R"(
-import functools, http.server, os, sys, threading, time
+import functools, http.server, os, sys, threading, time, urllib.parse
 raiz, arquivoPedidos = sys.argv[1:3]
 pai = os.getppid()
 def vigiar():  # a test run that crashes must not leave the server behind
@@ -25,6 +25,12 @@ class Tratador(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         with open(arquivoPedidos, 'a') as f:
             f.write(self.path + '\n')
+        if self.path.startswith('/redirecionar/'):
+            self.send_response(302)
+            self.send_header('Location', urllib.parse.unquote(self.path[len('/redirecionar/'):]))
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
         if self.path in ('/parcial', '/lento'):
             self.send_response(200)
             self.send_header('Content-Length', '1000000')
