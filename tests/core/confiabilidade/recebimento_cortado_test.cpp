@@ -114,9 +114,10 @@ TEST_F(RecebimentoCortado, CadaCorteDeixaALojaComoUmRecebimentoInteiro) {
   EXPECT_EQ(Linhas(*loja, "select Pedido, CodClie from Rece01 order by Pedido"),
             (Lista{"R50|000021", "R77|000050"}));
 
-  // After the k-th request, k spread over the whole receive.
-  for (uint64_t k : {uint64_t{0}, pedidos / 6, pedidos / 3, pedidos / 2, 2 * pedidos / 3, 5 * pedidos / 6,
-                     pedidos - 3}) {
+  // After the k-th request, k spread over the receive. The relay counts what each read brings from
+  // the client, and the client's deferred packets may share a read or not with the next one, so
+  // the count of a run varies by a few: no point closer to the end than the last sixth.
+  for (uint64_t k : {uint64_t{0}, pedidos / 6, pedidos / 3, pedidos / 2, 2 * pedidos / 3, 5 * pedidos / 6}) {
     MontarLoja();
     rele->CortarAposPedidos(k);
     CortarERetomar(esperado, "after request " + std::to_string(k) + " of " + std::to_string(pedidos));
