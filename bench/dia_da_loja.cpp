@@ -23,6 +23,7 @@
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "par_de_bancos.h"
 #include "proxy_latencia.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
@@ -30,7 +31,10 @@
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 using namespace quib;
-using Relogio = std::chrono::steady_clock;
+using bench::Falhar;
+using bench::Relogio;
+using bench::Segundos;
+using bench::Vincular;
 
 namespace {
 
@@ -52,11 +56,6 @@ class JanelaMuda : public Janela {
   void NaThreadPrincipal(std::function<void()> f) override { f(); }
   std::string memo2;
 };
-
-[[noreturn]] void Falhar(const std::string& oque) {
-  std::fprintf(stderr, "%s failed: %s\n%s\n", oque.c_str(), UltimoErroSQL.c_str(), JanelaAtual().Memo2().c_str());
-  std::exit(1);
-}
 
 void Executar(const teste::BancoDeTeste& banco, const std::string& sql) {
   auto c = banco.Conectar();
@@ -102,15 +101,6 @@ void Preencher(const teste::BancoDeTeste& loja, int vendas) {
                      "Cod_Usr) values ('02', '05.03.2024', 'V' || :i, 'P', 3, 7); i = i + 1; end end");
 }
 
-void Instalar(const teste::BancoDeTeste& loja, const teste::BancoDeTeste& escritorio, const std::string& servidor) {
-  auto dmLoja = std::make_unique<TDmLoja>(false, false);
-  loja.Configurar(dmLoja->FDConnection1);
-  auto dmEscritorio = std::make_unique<TDmEscritorio>(false, false);
-  escritorio.Configurar(dmEscritorio->FDConnection1);
-  dmEscritorio->FDConnection1.Server = servidor;
-  InstalarModulos(std::move(dmLoja), std::move(dmEscritorio), std::make_unique<TDmMaster>());
-}
-
 void EsperarProxy(const std::string& servidor, const teste::BancoDeTeste& banco) {
   for (int tentativa = 0; tentativa < 50; ++tentativa) {
     try {
@@ -126,24 +116,6 @@ void EsperarProxy(const std::string& servidor, const teste::BancoDeTeste& banco)
   Falhar("reaching the proxy");
 }
 
-
-// Row 0 of every parameter from the source field of its name.
-void Vincular(Dataset& origem, Query& destino) {
-  destino.SetArraySize(1);
-  for (auto& p : destino.Params()) {
-    fb::Field f = origem.FieldByName(p.Name());
-    if (f.IsNull()) continue;
-    switch (f.Kind()) {
-      case fb::FieldKind::String: p.SetString(0, f.AsString()); break;
-      case fb::FieldKind::SmallInt:
-      case fb::FieldKind::Integer: p.SetInteger(0, f.AsInteger()); break;
-      case fb::FieldKind::Currency: p.SetCurrency(0, f.AsCurrency()); break;
-      case fb::FieldKind::Date:
-      case fb::FieldKind::DateTime: p.SetDateTime(0, f.AsDateTime()); break;
-      default: p.SetFloat(0, f.AsFloat()); break;
-    }
-  }
-}
 
 // A store table as the baseline sends it: which rows, the office key, and the ledger key of a row
 // on one side (no ledger when `chave` is empty).
@@ -261,7 +233,7 @@ int main(int argc, char** argv) {
     Cadastros(escritorio, true);
     Preencher(loja, vendas);
     EsperarProxy(proxy->Servidor(), escritorio);
-    Instalar(loja, escritorio, proxy->Servidor());
+    bench::InstalarPar(loja, escritorio, proxy->Servidor());
     std::vector<Medida> driver, laco;
     for (const auto& t : tipos) {
       TTiposMovimento escolhidos{};

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "banco_teste.h"
+#include "par_de_bancos.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
@@ -33,7 +34,10 @@
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 using namespace quib;
-using Relogio = std::chrono::steady_clock;
+using bench::Falhar;
+using bench::Relogio;
+using bench::Segundos;
+using bench::Vincular;
 
 namespace {
 
@@ -61,13 +65,6 @@ class JanelaMuda : public Janela {
   std::string memo2;
 };
 
-[[noreturn]] void Falhar(const std::string& oque) {
-  std::fprintf(stderr, "%s failed: %s\n%s\n", oque.c_str(), UltimoErroSQL.c_str(), JanelaAtual().Memo2().c_str());
-  std::exit(1);
-}
-
-double Segundos(Relogio::time_point inicio) { return std::chrono::duration<double>(Relogio::now() - inicio).count(); }
-
 // n receivables of store 02 and n/4 vouchers, each with a receivable VALE + its code.
 void Preencher(const teste::BancoDeTeste& loja, int n) {
   auto c = loja.Conectar();
@@ -87,38 +84,11 @@ void Preencher(const teste::BancoDeTeste& loja, int n) {
   if (!ExecutarSQL(*q, sql)) Falhar("filling the store");
 }
 
-void Instalar(const teste::BancoDeTeste& loja, const teste::BancoDeTeste& escritorio, const std::string& servidor) {
-  auto dmLoja = std::make_unique<TDmLoja>(false, false);
-  loja.Configurar(dmLoja->FDConnection1);
-  auto dmEscritorio = std::make_unique<TDmEscritorio>(false, false);
-  escritorio.Configurar(dmEscritorio->FDConnection1);
-  if (!servidor.empty()) dmEscritorio->FDConnection1.Server = servidor;
-  InstalarModulos(std::move(dmLoja), std::move(dmEscritorio), std::make_unique<TDmMaster>());
-}
-
 // The driver's way: one array per table, keys recorded in bulk.
 void EmLote() {
   TTiposMovimento tipos{};
   tipos[tmVales] = true;
   if (!SincronizarMovimentos(daLojaParaEcritorio, true, tipos, kData)) Falhar("SincronizarMovimentos");
-}
-
-// Row `0` of every parameter from the source field of its name.
-void Vincular(Dataset& origem, Query& destino) {
-  destino.SetArraySize(1);
-  for (auto& p : destino.Params()) {
-    fb::Field f = origem.FieldByName(p.Name());
-    if (f.IsNull()) continue;
-    switch (f.Kind()) {
-      case fb::FieldKind::String: p.SetString(0, f.AsString()); break;
-      case fb::FieldKind::SmallInt:
-      case fb::FieldKind::Integer: p.SetInteger(0, f.AsInteger()); break;
-      case fb::FieldKind::Currency: p.SetCurrency(0, f.AsCurrency()); break;
-      case fb::FieldKind::Date:
-      case fb::FieldKind::DateTime: p.SetDateTime(0, f.AsDateTime()); break;
-      default: p.SetFloat(0, f.AsFloat()); break;
-    }
-  }
 }
 
 // The baseline: per row one upsert, one commit retaining and a record in each ledger.
@@ -176,7 +146,7 @@ Resultado Medir(const std::string& nome, int n, void (*enviar)(), const std::str
   auto loja = teste::NovoBancoDeTeste("bench-fin-" + nome + "-loja");
   auto escritorio = teste::NovoBancoDeTeste("bench-fin-" + nome + "-escritorio");
   Preencher(loja, n);
-  Instalar(loja, escritorio, servidor);
+  bench::InstalarPar(loja, escritorio, servidor);
   auto inicio = Relogio::now();
   enviar();
   const double s = Segundos(inicio);

@@ -17,6 +17,7 @@
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "par_de_bancos.h"
 #include "proxy_latencia.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
@@ -26,7 +27,10 @@
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 using namespace quib;
-using Relogio = std::chrono::steady_clock;
+using bench::Falhar;
+using bench::Relogio;
+using bench::Segundos;
+using bench::Vincular;
 
 namespace {
 
@@ -48,13 +52,6 @@ class JanelaMuda : public Janela {
   void NaThreadPrincipal(std::function<void()> f) override { f(); }
   std::string memo2;
 };
-
-[[noreturn]] void Falhar(const std::string& oque) {
-  std::fprintf(stderr, "%s failed: %s\n%s\n", oque.c_str(), UltimoErroSQL.c_str(), JanelaAtual().Memo2().c_str());
-  std::exit(1);
-}
-
-double Segundos(Relogio::time_point inicio) { return std::chrono::duration<double>(Relogio::now() - inicio).count(); }
 
 void Executar(const teste::BancoDeTeste& banco, const std::string& sql) {
   auto c = banco.Conectar();
@@ -85,38 +82,11 @@ void Preencher(const teste::BancoDeTeste& loja, int n) {
            "'02', '000001', 'DP', '05.03.2024 10:00:00', '05.04.2024', 51.25); i = i + 1; end end");
 }
 
-void Instalar(const teste::BancoDeTeste& loja, const teste::BancoDeTeste& escritorio, const std::string& servidor) {
-  auto dmLoja = std::make_unique<TDmLoja>(false, false);
-  loja.Configurar(dmLoja->FDConnection1);
-  auto dmEscritorio = std::make_unique<TDmEscritorio>(false, false);
-  escritorio.Configurar(dmEscritorio->FDConnection1);
-  if (!servidor.empty()) dmEscritorio->FDConnection1.Server = servidor;
-  InstalarModulos(std::move(dmLoja), std::move(dmEscritorio), std::make_unique<TDmMaster>());
-}
-
 // The driver's way: steps 1 and 2 (orders, invoices) and the receivables pass of kind 1.
 void PeloDriver() {
   TTiposMovimento tipos{};
   tipos[tmVenda] = true;
   if (!SincronizarMovimentos(daLojaParaEcritorio, true, tipos, kData)) Falhar("SincronizarMovimentos");
-}
-
-// Row 0 of every parameter from the source field of its name.
-void Vincular(Dataset& origem, Query& destino) {
-  destino.SetArraySize(1);
-  for (auto& p : destino.Params()) {
-    fb::Field f = origem.FieldByName(p.Name());
-    if (f.IsNull()) continue;
-    switch (f.Kind()) {
-      case fb::FieldKind::String: p.SetString(0, f.AsString()); break;
-      case fb::FieldKind::SmallInt:
-      case fb::FieldKind::Integer: p.SetInteger(0, f.AsInteger()); break;
-      case fb::FieldKind::Currency: p.SetCurrency(0, f.AsCurrency()); break;
-      case fb::FieldKind::Date:
-      case fb::FieldKind::DateTime: p.SetDateTime(0, f.AsDateTime()); break;
-      default: p.SetFloat(0, f.AsFloat()); break;
-    }
-  }
 }
 
 ListaNomes Colunas(Dataset& origem) {
@@ -213,7 +183,7 @@ Resultado Medir(const std::string& nome, int n, void (*enviar)(), const std::str
   Cadastros(loja);
   Cadastros(escritorio);
   Preencher(loja, n);
-  Instalar(loja, escritorio, servidor);
+  bench::InstalarPar(loja, escritorio, servidor);
   const auto inicio = Relogio::now();
   enviar();
   const double s = Segundos(inicio);

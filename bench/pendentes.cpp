@@ -17,12 +17,16 @@
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "par_de_bancos.h"
 #include "proxy_latencia.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/movimentos/pendentes.h"
 
 using namespace quib;
-using Relogio = std::chrono::steady_clock;
+using bench::Falhar;
+using bench::Relogio;
+using bench::Segundos;
+using bench::Vincular;
 
 namespace {
 
@@ -39,13 +43,6 @@ class JanelaMuda : public Janela {
   void NaThreadPrincipal(std::function<void()> f) override { f(); }
   std::string memo2;
 };
-
-[[noreturn]] void Falhar(const std::string& oque) {
-  std::fprintf(stderr, "%s failed: %s\n%s\n", oque.c_str(), UltimoErroSQL.c_str(), JanelaAtual().Memo2().c_str());
-  std::exit(1);
-}
-
-double Segundos(Relogio::time_point inicio) { return std::chrono::duration<double>(Relogio::now() - inicio).count(); }
 
 // n orders of store 02 over 730 days before 10.03.2024, cash float, sales and customer returns in
 // turn; all but the first `pendentes` recorded as sent. Also a few hundred invoices, deposits and
@@ -69,15 +66,6 @@ void Preencher(const teste::BancoDeTeste& loja, int n, int pendentes) {
       "lpad(:i, 6, '0'), 1); end "
       "i = i + 1; end end";
   if (!ExecutarSQL(*q, sql)) Falhar("filling the store");
-}
-
-void Instalar(const teste::BancoDeTeste& loja, const teste::BancoDeTeste& escritorio, const std::string& servidor) {
-  auto dmLoja = std::make_unique<TDmLoja>(false, false);
-  loja.Configurar(dmLoja->FDConnection1);
-  if (!servidor.empty()) dmLoja->FDConnection1.Server = servidor;
-  auto dmEscritorio = std::make_unique<TDmEscritorio>(false, false);
-  escritorio.Configurar(dmEscritorio->FDConnection1);
-  InstalarModulos(std::move(dmLoja), std::move(dmEscritorio), std::make_unique<TDmMaster>());
 }
 
 // Sum of every count, and the number of dates.
@@ -147,7 +135,7 @@ int main(int argc, char** argv) {
   std::printf("store: %d orders over 730 days, %d unsent, a ledger of %d (filled in %.1f s)\n", n, pendentes,
               n - pendentes, Segundos(inicio));
 
-  Instalar(loja, escritorio, "");
+  bench::InstalarPar(loja, escritorio, "");
   Refresh();  // the server's cache is warm for both
   const Medida contagem = Melhor(vezes, Refresh);
   const Medida laco = Melhor(vezes, PorLinha);
@@ -163,7 +151,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   LiberarModulos();
-  Instalar(loja, escritorio, proxy->Servidor());
+  bench::InstalarPar(loja, escritorio, "", proxy->Servidor());
   for (int tentativa = 0; !DmLoja().FDConnection1.Connected(); ++tentativa) {  // until the proxy listens
     try {
       DmLoja().FDConnection1.Open();
