@@ -120,6 +120,25 @@ class HeadlessServicoTest : public ::testing::Test {
                     vendedor + "', 1)");
   }
 
+  // The office's row of V1 held by a transaction of the test, which the caller ends.
+  std::unique_ptr<Transaction> SegurarV1NoEscritorio() {
+    auto tranca = CriarTransacao(*escritorio);
+    EXPECT_TRUE(IniciarTransacao(*tranca));
+    auto bloqueio = CriarQuery(*escritorio, tranca.get());
+    EXPECT_TRUE(ExecutarSQL(*bloqueio, "update Clie01_Circula set QtClientes = 9 where Vendedor = 'V1'"));
+    return tranca;
+  }
+  // Until the program's send waits on that row at the office.
+  void AguardarEnvioPreso() {
+    const std::string esperando =
+        "select count(*) from mon$statements s where s.mon$state = 1 and s.mon$attachment_id <> current_connection "
+        "and s.mon$sql_text containing 'Clie01_Circula'";
+    ASSERT_TRUE(AguardarAte([&] { return Linhas(*escritorio, esperando) != Lista{"0"} || !processo->Vivo(); },
+                            std::chrono::seconds(60)))
+        << Saida();
+    ASSERT_TRUE(processo->Vivo()) << Saida();
+  }
+
   std::string pasta;
   std::unique_ptr<Connection> loja, escritorio;
   teste::RegistroDeTeste registro;
@@ -153,19 +172,9 @@ TEST_F(HeadlessServicoTest, SigtermDuranteUmEnvioTerminaAquelaDataENaoComecaOutr
   Circula(*loja, "current_date - 2", "V1");
   Circula(*loja, "current_date - 1", "V2");
   Circula(*escritorio, "current_date - 2", "V1");
-  auto tranca = CriarTransacao(*escritorio);
-  ASSERT_TRUE(IniciarTransacao(*tranca));
-  auto bloqueio = CriarQuery(*escritorio, tranca.get());
-  ASSERT_TRUE(ExecutarSQL(*bloqueio, "update Clie01_Circula set QtClientes = 9 where Vendedor = 'V1'"));
-
+  auto tranca = SegurarV1NoEscritorio();
   Iniciar();
-  const std::string esperando =
-      "select count(*) from mon$statements s where s.mon$state = 1 and s.mon$attachment_id <> current_connection "
-      "and s.mon$sql_text containing 'Clie01_Circula'";
-  ASSERT_TRUE(AguardarAte([&] { return Linhas(*escritorio, esperando) != Lista{"0"} || !processo->Vivo(); },
-                          std::chrono::seconds(60)))
-      << Saida();
-  ASSERT_TRUE(processo->Vivo()) << Saida();
+  ASSERT_NO_FATAL_FAILURE(AguardarEnvioPreso());
   // The signal first, taken by the program while its send waits; then the lock goes.
   ::kill(processo->Pid(), SIGTERM);
   ASSERT_TRUE(AguardarAte([&] { return !processo->SinalPendente(SIGTERM); }, std::chrono::seconds(30)));
@@ -195,19 +204,9 @@ TEST_F(HeadlessServicoTest, SigtermComUmaEsperaQueNaoAcabaCortaAChamadaNoLimiteD
   teste::VariavelDeAmbiente limite{"QUIB01_LIMITE_PARADA", "2"};
   Circula(*loja, "current_date - 2", "V1");
   Circula(*escritorio, "current_date - 2", "V1");
-  auto tranca = CriarTransacao(*escritorio);
-  ASSERT_TRUE(IniciarTransacao(*tranca));
-  auto bloqueio = CriarQuery(*escritorio, tranca.get());
-  ASSERT_TRUE(ExecutarSQL(*bloqueio, "update Clie01_Circula set QtClientes = 9 where Vendedor = 'V1'"));
-
+  auto tranca = SegurarV1NoEscritorio();
   Iniciar();
-  const std::string esperando =
-      "select count(*) from mon$statements s where s.mon$state = 1 and s.mon$attachment_id <> current_connection "
-      "and s.mon$sql_text containing 'Clie01_Circula'";
-  ASSERT_TRUE(AguardarAte([&] { return Linhas(*escritorio, esperando) != Lista{"0"} || !processo->Vivo(); },
-                          std::chrono::seconds(60)))
-      << Saida();
-  ASSERT_TRUE(processo->Vivo()) << Saida();
+  ASSERT_NO_FATAL_FAILURE(AguardarEnvioPreso());
   ::kill(processo->Pid(), SIGTERM);
   // Without the cut the send would wait on the lock until the 120 s stall bound.
   const int status = processo->AguardarFim(std::chrono::seconds(60));
