@@ -1,7 +1,7 @@
 #include "sync/movimentos/marcar_sincronizado.h"
 
-#include "db/modulos.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
+#include "sync/movimentos/marcar_chaves.h"
 
 namespace quib {
 
@@ -26,25 +26,7 @@ bool MarcarEmLote(TDestinoAtualizacao destino, Query& query, unsigned codigo, co
 }  // namespace
 
 bool MarcarSincronizado(TDestinoAtualizacao destino, Query& query, unsigned codigo, const std::string& chave) {
-  const std::string operacao = OperacaoSincronizacao(destino);
-  const std::string tabela = TabelaSincronizacao(codigo);
-  // One row per table and key in a database, whatever the direction that wrote it.
-  long long id = 0;
-  if (AbrirSQL(query,
-               "select Id from Ac_SincronizacaoDeDados\r\nwhere (Tabela=" + TextoSQLAspas(tabela) + ")" +
-                   "  and (ChaveAndValue=" + TextoSQLAspas(chave) + ")",
-               false))
-    id = query.FieldByName("Id").AsInteger();
-  else if (!DmMaster().LerGenerator("Gen_Ac_SincronizacaoDeDados", 1, query, id))
-    return false;  // the link is gone: already logged, and the key goes again with the next run
-
-  SqlLimparListas();
-  SqlAdicionarCampo("Id", NumeroSQL(id));
-  SqlAdicionarCampo("Operacao", TextoSQLAspas(operacao));
-  SqlAdicionarCampo("Tabela", TextoSQLAspas(tabela));
-  SqlAdicionarCampo("ChaveAndValue", TextoSQLAspas(chave));
-  SqlAdicionarCampo("ReEnviar", TextoSQLAspas("N"));
-  return SqlUpdateOrInsert(query, "Ac_SincronizacaoDeDados", "Id", true);
+  return MarcarSincronizadosChaves(destino, query, codigo, {chave});
 }
 
 bool MarcarSincronizadosRece01(TDestinoAtualizacao destino, Query& query, bool ladoLoja, const ListaTextos& itens) {

@@ -11,7 +11,8 @@
 namespace quib {
 
 // One key: updates the row of the same table and key (keeping its Id) or inserts one with a new
-// Id from Gen_Ac_SincronizacaoDeDados; Operacao from the direction, ReEnviar 'N'.
+// Id from Gen_Ac_SincronizacaoDeDados; Operacao from the direction, ReEnviar 'N'. One prepared
+// statement, kept by the query for the keys that follow.
 bool MarcarSincronizado(TDestinoAtualizacao destino, Query& query, unsigned codigo, const std::string& chave);
 
 // Many keys of one table in one array statement, matched on table, key and operation.

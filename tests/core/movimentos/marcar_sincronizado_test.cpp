@@ -74,7 +74,7 @@ TEST_F(MarcarSincronizadoBanco, AspasNaChaveEErroDoBanco) {
 
   // A key too long for the column: reported by the toolkit, false, nothing written.
   EXPECT_FALSE(MarcarSincronizado(daLojaParaEcritorio, *qLoja, tsPedi01, std::string(70, 'A')));
-  EXPECT_NE(janela->memo2.find("update or insert into Ac_SincronizacaoDeDados"), std::string::npos);
+  EXPECT_NE(janela->memo2.find("merge into Ac_SincronizacaoDeDados"), std::string::npos);
   EXPECT_TRUE(Ledger(*loja).empty());
 }
 

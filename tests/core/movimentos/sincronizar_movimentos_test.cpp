@@ -3,6 +3,8 @@
 // log, status text and clean-up.
 #include "sync/movimentos/sincronizar_movimentos.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "movimentos_teste.h"
@@ -219,6 +221,90 @@ TEST_F(SincronizarMovimentosBanco, LinhaRecusadaNoEscritorioParaERetomaDepois) {
   EXPECT_EQ(Ledger(*escritorio).size(), 3u);
 }
 
+// Traffic goes in batches: a row refused in the middle of one leaves the rows before it written
+// and recorded on both sides (also those of earlier batches), the refused one and every later one
+// neither; the refusal is reported once, and the rerun completes without duplicates.
+struct RecusaNoLote {
+  const char* nome;
+  const char* gatilho;  // office trigger on Clie01_Circula refusing salesman :v
+  int recusada;         // 1-based salesman number of the refused row
+  bool grupoJaNoEscritorio;  // the refused group already has a row at the office
+  friend void PrintTo(const RecusaNoLote& r, std::ostream* os) { *os << r.nome; }
+};
+
+class CirculacaoEmLotes : public SincronizarMovimentosBanco, public ::testing::WithParamInterface<RecusaNoLote> {
+ protected:
+  static std::string Vendedor(int i) {
+    char v[16];
+    std::snprintf(v, sizeof v, "V%03d", i);
+    return v;
+  }
+  static Lista Linhas(int de, int ate, const std::string& forma) {
+    Lista l;
+    for (int i = de; i <= ate; ++i) {
+      std::string linha = forma;
+      linha.replace(linha.find('#'), 1, Vendedor(i));
+      if (const size_t q = linha.find('@'); q != std::string::npos) linha.replace(q, 1, std::to_string(i));
+      l.push_back(linha);
+    }
+    return l;
+  }
+  static constexpr int kTotal = 300;  // more than one batch
+};
+
+TEST_P(CirculacaoEmLotes, RecusaNoMeioDoLoteGravaERegistraSoAsAnteriores) {
+  const RecusaNoLote& caso = GetParam();
+  const std::string recusado = Vendedor(caso.recusada);
+  ComModulosDesconectados([&] {
+    Executar(*escritorio, "create exception E_RUIM 'vendedor recusado'");
+    std::string gatilho = caso.gatilho;
+    gatilho.replace(gatilho.find(":v"), 2, TextoSQLAspas(recusado));
+    Executar(*escritorio, gatilho);
+  });
+  for (int i = 1; i <= kTotal; ++i) Circula(*loja, "02", "05.03.2024", Vendedor(i), i);
+  if (caso.grupoJaNoEscritorio) Circula(*escritorio, "02", "05.03.2024", recusado, 0, "'antigo'");
+
+  EXPECT_FALSE(Enviar());
+  Lista esperado = Linhas(1, caso.recusada - 1, "02|05.03.2024|#|P|@|<null>|7");
+  if (caso.grupoJaNoEscritorio) esperado.push_back("02|05.03.2024|" + recusado + "|P|0|antigo|7");
+  EXPECT_EQ(Circulacao(*escritorio), esperado);
+  EXPECT_EQ(Ledger(*loja), Linhas(1, caso.recusada - 1, "Clie01_Circula|02;#;05.03.2024|E|N"));
+  EXPECT_EQ(Ledger(*escritorio), Linhas(1, caso.recusada - 1, "Clie01_Circula|02-02;#;05.03.2024|E|N"));
+  EXPECT_EQ(std::count_if(janela->logs.begin(), janela->logs.end(),
+                          [](const std::string& l) { return l.find("vendedor recusado") != std::string::npos; }),
+            1)
+      << ::testing::PrintToString(janela->logs);
+  EXPECT_NE(janela->memo2.find("Clie01_Circula"), std::string::npos) << janela->memo2;
+  EXPECT_FALSE(janela->LogContem("Importado"));
+
+  ComModulosDesconectados([&] { Executar(*escritorio, "drop trigger T_RUIM"); });
+  ASSERT_TRUE(Enviar()) << ::testing::PrintToString(janela->logs);
+  EXPECT_EQ(Circulacao(*escritorio), Linhas(1, kTotal, "02|05.03.2024|#|P|@|<null>|7"));
+  EXPECT_EQ(Ledger(*loja), Linhas(1, kTotal, "Clie01_Circula|02;#;05.03.2024|E|N"));
+  EXPECT_EQ(Ledger(*escritorio), Linhas(1, kTotal, "Clie01_Circula|02-02;#;05.03.2024|E|N"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, CirculacaoEmLotes,
+    ::testing::Values(
+        RecusaNoLote{"InsertNoPrimeiroLote",
+                     "create trigger T_RUIM for Clie01_Circula before insert as begin "
+                     "if (new.Vendedor = :v) then exception E_RUIM; end",
+                     120, false},
+        RecusaNoLote{"InsertNoSegundoLote",
+                     "create trigger T_RUIM for Clie01_Circula before insert as begin "
+                     "if (new.Vendedor = :v) then exception E_RUIM; end",
+                     270, false},
+        RecusaNoLote{"PrimeiraLinhaDoSegundoLote",
+                     "create trigger T_RUIM for Clie01_Circula before insert as begin "
+                     "if (new.Vendedor = :v) then exception E_RUIM; end",
+                     251, false},
+        RecusaNoLote{"DeleteDoGrupoQueJaEstava",
+                     "create trigger T_RUIM for Clie01_Circula before delete as begin "
+                     "if (old.Vendedor = :v) then exception E_RUIM; end",
+                     200, true}),
+    [](const ::testing::TestParamInfo<RecusaNoLote>& info) { return std::string(info.param.nome); });
+
 TEST_F(SincronizarMovimentosBanco, LedgerDoEscritorioFalhaELinhaVaiDeNovo) {
   ComModulosDesconectados([&] {
     Executar(*escritorio, "create exception E_LEDGER 'ledger fora'");
@@ -229,9 +315,9 @@ TEST_F(SincronizarMovimentosBanco, LedgerDoEscritorioFalhaELinhaVaiDeNovo) {
   Circula(*loja, "02", "05.03.2024", "V02", 2);
 
   EXPECT_FALSE(Enviar());
-  // The row is at the office, but neither ledger holds it: the store's stays clear so that the
-  // row is selected again.
-  EXPECT_EQ(Circulacao(*escritorio), Lista{"02|05.03.2024|V01|P|1|<null>|7"});
+  // The batch is at the office, but neither ledger holds it: the store's stays clear so that its
+  // rows are selected again.
+  EXPECT_EQ(Circulacao(*escritorio), (Lista{"02|05.03.2024|V01|P|1|<null>|7", "02|05.03.2024|V02|P|2|<null>|7"}));
   EXPECT_TRUE(Ledger(*loja).empty());
   EXPECT_TRUE(Ledger(*escritorio).empty());
 
