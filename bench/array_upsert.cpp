@@ -4,6 +4,11 @@
 // measured in the same run: the same upserts looped by one EXECUTE BLOCK on the server, values
 // built there, no client in between.
 //
+// The limit and the array do the same work, pass for pass: an insert pass into the emptied table
+// (its pages already allocated by an untimed fill) and an update pass of every row; the old row
+// versions are swept between passes. An insert costs the server about twice an update, so
+// timing one against the other would say nothing about the path in between.
+//
 //   bench_array_upsert [rows=50000] [one-way delay ms for the proxy=0]
 #include <firebird/Interface.h>
 
@@ -77,7 +82,32 @@ double LimiteDoServidor(Connection& con, int n, int rodada) {
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
-double Toolkit(Connection& con, int n, Gasto* gasto = nullptr) {
+void Sql(Connection& con, const std::string& sql) {
+  auto trans = CriarTransacao(con);
+  auto q = CriarQuery(con, trans.get());
+  IniciarTransacao(*trans);
+  if (!ExecutarSQL(*q, sql)) {
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), UltimoErroSQL.c_str());
+    std::exit(1);
+  }
+  trans->Commit();
+}
+
+// Reads every row once, so the server collects the versions the last pass left behind.
+void Varrer(Connection& con) {
+  auto q = CriarQuery(con);
+  if (!AbrirSQL(*q, "select count(*) from BENCH_PROD", true)) {
+    std::fprintf(stderr, "sweep failed: %s\n", UltimoErroSQL.c_str());
+    std::exit(1);
+  }
+}
+
+void Esvaziar(Connection& con) {
+  Sql(con, "delete from BENCH_PROD");
+  Varrer(con);
+}
+
+double Toolkit(Connection& con, int n, int rodada, Gasto* gasto = nullptr) {
   auto trans = CriarTransacao(con);
   auto q = CriarQuery(con, trans.get());
   q->SetSQL(kUpsert);
@@ -87,7 +117,7 @@ double Toolkit(Connection& con, int n, Gasto* gasto = nullptr) {
   q->SetArraySize(n);
   TDateTime hoje = Hoje();
   for (int i = 0; i < n; ++i) {
-    Linha l = LinhaN(i, 1);
+    Linha l = LinhaN(i, rodada);
     q->ParamByName("CodProd").SetString(i, l.cod);
     q->ParamByName("Descricao").SetString(i, l.desc);
     q->ParamByName("Unidade").SetString(i, "UN");
@@ -116,7 +146,7 @@ double Toolkit(Connection& con, int n, Gasto* gasto = nullptr) {
 }
 
 // The baseline: one prepared statement executed once per row in one transaction.
-double LoopOO(const std::string& alvo, int n) {
+double LoopOO(const std::string& alvo, int n, int rodada) {
   using namespace Firebird;
   IMaster* master = fb_get_master_interface();
   ThrowStatusWrapper st(master->getStatus());
@@ -153,7 +183,7 @@ double LoopOO(const std::string& alvo, int n) {
   ISC_TIMESTAMP ts{data, util->encodeTime(12, 0, 0, 0)};
   for (unsigned i = 0; i < meta->getCount(&st); ++i) *reinterpret_cast<short*>(buf.data() + meta->getNullOffset(&st, i)) = 0;
   for (int i = 0; i < n; ++i) {
-    Linha l = LinhaN(i, 2);
+    Linha l = LinhaN(i, rodada);
     int64_t preco = static_cast<int64_t>(l.preco * 100 + 0.5), custo = static_cast<int64_t>(l.custo * 10000 + 0.5);
     putStr(0, l.cod);
     putStr(1, l.desc);
@@ -210,23 +240,39 @@ int Executar(int argc, char** argv) {
     if (!ExecutarSQL(*q, kTabela)) return 1;
   }
 
-  // Speed: both ways straight to the server over TCP.
+  // Speed: every way straight to the server over TCP, the limit and the array pass for pass.
   Connection con;
   banco.Configurar(con);
   con.Open();
-  Gasto gasto;
-  double tArray = Toolkit(con, n, &gasto);
-  double tLimite = LimiteDoServidor(con, n, 3);
+  LimiteDoServidor(con, n, 0);  // allocates the table's pages once, for both insert passes
+  Esvaziar(con);
+  double limite[2], array[2];
+  Gasto gastos[2];
+  limite[0] = LimiteDoServidor(con, n, 1);
+  Esvaziar(con);
+  array[0] = Toolkit(con, n, 1, &gastos[0]);
+  Varrer(con);
+  limite[1] = LimiteDoServidor(con, n, 2);
+  Varrer(con);
+  array[1] = Toolkit(con, n, 3, &gastos[1]);
+  Varrer(con);
   con.Close();
-  double tLoop = LoopOO(teste::ServidorDeTeste() + ":" + banco.caminho, n);
-  std::printf("rows: %d over TCP to 127.0.0.1\n", n);
-  std::printf("server limit (PSQL loop): %9.0f rows/s (%.2f s, commit included)\n", n / tLimite, tLimite);
-  std::printf("toolkit array execution : %9.0f rows/s (%.2f s)\n", n / tArray, tArray);
-  std::printf("per-row loop (OO API)   : %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
-  std::printf("ratio array/limit       : %9.2f\n", tLimite / tArray);
-  std::printf("ratio array/loop        : %9.1fx\n", tLoop / tArray);
-  std::printf("array time: filling the rows %.2f s, executing %.2f s; client CPU %.2f s, the rest waiting"
-              " (%.2f s); %llu statements prepared\n",
+  double tLoop = LoopOO(teste::ServidorDeTeste() + ":" + banco.caminho, n, 4);
+  const double tLimite = limite[0] + limite[1], tArray = array[0] + array[1];
+  auto linha = [&](const char* nome, const double t[2]) {
+    std::printf("%s: insert %9.0f rows/s (%.2f s), update %9.0f rows/s (%.2f s)\n", nome, n / t[0], t[0], n / t[1], t[1]);
+  };
+  std::printf("rows: %d over TCP to 127.0.0.1, an insert pass and an update pass each, commit included\n", n);
+  linha("server limit (PSQL loop)", limite);
+  linha("toolkit array execution ", array);
+  std::printf("per-row loop (OO API)   : update %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
+  std::printf("ratio array/limit       : %9.2f (insert %.2f, update %.2f)\n", tLimite / tArray, limite[0] / array[0],
+              limite[1] / array[1]);
+  std::printf("ratio array/loop        : %9.1fx (update)\n", tLoop / array[1]);
+  Gasto gasto{gastos[0].preencher + gastos[1].preencher, gastos[0].executar + gastos[1].executar,
+              gastos[0].cpu + gastos[1].cpu, gastos[0].preparos + gastos[1].preparos};
+  std::printf("array time, both passes: filling the rows %.2f s, executing %.2f s; client CPU %.2f s, the rest"
+              " waiting (%.2f s); %llu statements prepared\n",
               gasto.preencher, gasto.executar, gasto.cpu, std::max(0.0, tArray - gasto.cpu),
               static_cast<unsigned long long>(gasto.preparos));
 
@@ -249,10 +295,10 @@ int Executar(int argc, char** argv) {
     }
   }
   long v0 = proxy->Voltas();
-  double pArray = Toolkit(con, m);
+  double pArray = Toolkit(con, m, 5);
   long v1 = proxy->Voltas();
   con.Close();
-  double pLoop = LoopOO(servidor + ":" + banco.caminho, m);
+  double pLoop = LoopOO(servidor + ":" + banco.caminho, m, 6);
   long v2 = proxy->Voltas();
   std::printf("through the proxy (%d rows, one-way delay %s ms): array %.2f s, loop %.2f s\n", m, atraso.c_str(),
               pArray, pLoop);
