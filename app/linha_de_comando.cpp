@@ -9,6 +9,7 @@
 #include "app/janela_headless.h"
 #include "app/programa.h"
 #include "db/bibliotecaDB.h"
+#include "plataforma/parada.h"
 #include "plataforma/versao.h"
 
 namespace quib {
@@ -70,18 +71,24 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
   // A database error logged anywhere in the run fails the command, also when the operation
   // went on past it (a source selection that failed leaves its kind with nothing to send).
   const int errosAntes = ErrosSQLReportados();
-  if (s.comInicializacao && Inicializar() != Inicio::Pronto) return 1;
+  DefinirFalhaPropria([errosAntes] { return ErrosSQLReportados() != errosAntes; });
+  const Inicio inicio = s.comInicializacao ? Inicializar() : Inicio::Pronto;
+  if (inicio == Inicio::Encerrar && SinalDeParada() != 0) return StatusDaParada();
+  if (inicio != Inicio::Pronto) return 1;
   int status = 1;
   try {
     status = operacao();
   } catch (...) {
     TratarExcecaoAtual();
-    return 1;
   }
+  // A stop asked by a signal is not a failed run: the unit in flight completed or rolled back,
+  // and the run fails only for a reason of its own (a database error before the stop's cut).
+  if (SinalDeParada() != 0) return StatusDaParada();
   if (status == 0 && ErrosSQLReportados() != errosAntes) {
     janela.AddLog(kMensagemErrosNoBanco, true);
-    return 1;
+    status = 1;
   }
+  DefinirFalhaPropria([status] { return status != 0; });  // a stop from now on keeps this verdict
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "db/bibliotecaDB.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -34,7 +35,7 @@ void Acrescentar(std::string& lista, const std::string& separador, const std::st
   lista += item;
 }
 
-int gErrosReportados = 0;
+std::atomic<int> gErrosReportados{0};  // read by the stop thread too
 
 void ReportarErro(const std::string& sql, const std::string& mensagem) {
   ++gErrosReportados;

@@ -26,7 +26,9 @@ struct Estado {
   std::condition_variable mudou;
   int esperas = 0, unidades = 0;
   std::vector<std::function<void()>> acoes, aoEsgotar;
+  std::function<bool()> falhou;
   bool esgotado = false;
+  bool falhaNoLimite = false;  // the run's own verdict when the bound passed
 };
 
 Estado& EstadoGlobal() {
@@ -62,11 +64,11 @@ std::chrono::milliseconds LerLimite() {
 }
 
 [[noreturn]] void Terminar() {
-  const int sinal = gSinal.load();
-  const std::string texto = "quib01: parada pelo sinal " + std::to_string(sinal) + "\n";
+  const int status = StatusDaParada();
+  const std::string texto = "quib01: parada pelo sinal " + std::to_string(gSinal.load()) + "\n";
   std::fflush(nullptr);
   [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, texto.data(), texto.size());
-  ::_exit(128 + sinal);
+  ::_exit(status);
 }
 
 void VigiarParada(std::chrono::milliseconds limite) {
@@ -86,6 +88,11 @@ void VigiarParada(std::chrono::milliseconds limite) {
   // Within the bound the program ends by itself, unless it sits in a wait a stop may end.
   e.mudou.wait_until(g, prazo, [&] { return e.esperas > 0 && e.unidades == 0; });
   if (e.unidades > 0) {
+    const std::function<bool()> falhou = e.falhou;
+    g.unlock();
+    const bool falha = falhou && falhou();
+    g.lock();
+    e.falhaNoLimite = falha;
     e.esgotado = true;
     acoes = e.aoEsgotar;
     g.unlock();
@@ -93,6 +100,7 @@ void VigiarParada(std::chrono::milliseconds limite) {
     g.lock();
   }
   e.mudou.wait(g, [&] { return e.unidades == 0; });
+  g.unlock();
   Terminar();
 }
 
@@ -132,6 +140,22 @@ int SinalDeParada() { return gSinal.load(); }
 std::chrono::milliseconds LimiteDeParada() {
   static const std::chrono::milliseconds limite = LerLimite();
   return limite;
+}
+
+void DefinirFalhaPropria(std::function<bool()> falhou) {
+  std::lock_guard<std::mutex> g(EstadoGlobal().trava);
+  EstadoGlobal().falhou = std::move(falhou);
+}
+
+int StatusDaParada() {
+  Estado& e = EstadoGlobal();
+  std::function<bool()> falhou;
+  {
+    std::lock_guard<std::mutex> g(e.trava);
+    if (e.esgotado) return e.falhaNoLimite ? 1 : 0;
+    falhou = e.falhou;
+  }
+  return falhou && falhou() ? 1 : 0;
 }
 
 void AoEsgotarLimiteDeParada(std::function<void()> acao) {

@@ -4,7 +4,7 @@
 // A stop asks the application to end (EncerramentoSolicitado), wakes whoever waits for it, and
 // bounds the rest: a wait marked as one a stop may end (a connect) ends the process at once when
 // no unit of work is in flight; otherwise the process ends once the bound has passed and the unit
-// in flight, if any, has ended.
+// in flight, if any, has ended. A run a stop ended exits 0 unless it failed for a reason of its own.
 #include <chrono>
 #include <functional>
 
@@ -23,6 +23,14 @@ int SinalDeParada();
 void AoEsgotarLimiteDeParada(std::function<void()> acao);
 // The bound a stop gives the program to end by itself.
 std::chrono::milliseconds LimiteDeParada();
+
+// Whether the run failed for a reason of its own, for the exit status of a run a stop ended.
+// Asked on the stop thread when the bound passes with a unit in flight, before anything is cut
+// (what fails after that is the stop's own doing), else when the status is read. Replaces the
+// previous one; without any, a stopped run did not fail.
+void DefinirFalhaPropria(std::function<bool()> falhou);
+// 0 for a run a stop ended, a requested stop being a normal end; 1 when it failed on its own.
+int StatusDaParada();
 
 // A wait that a stop may end at once: nothing is half-written while it lasts.
 class EsperaQueAParadaEncerra {

@@ -198,8 +198,8 @@ TEST_F(HeadlessServicoTest, SigtermDuranteUmEnvioTerminaAquelaDataENaoComecaOutr
 }
 
 // The same wait, but the lock never goes: once the stop's bound has passed, the waiting call is cut
-// (long before the 120 s stall bound), the unit rolls back and the program ends; nothing of the
-// held date is recorded, and the next run sends it once.
+// (long before the 120 s stall bound), the unit rolls back and the program ends, exit 0 as for any
+// stop; nothing of the held date is recorded, and the next run sends it once.
 TEST_F(HeadlessServicoTest, SigtermComUmaEsperaQueNaoAcabaCortaAChamadaNoLimiteDaParada) {
   teste::VariavelDeAmbiente limite{"QUIB01_LIMITE_PARADA", "2"};
   Circula(*loja, "current_date - 2", "V1");
@@ -210,7 +210,7 @@ TEST_F(HeadlessServicoTest, SigtermComUmaEsperaQueNaoAcabaCortaAChamadaNoLimiteD
   ::kill(processo->Pid(), SIGTERM);
   // Without the cut the send would wait on the lock until the 120 s stall bound.
   const int status = processo->AguardarFim(std::chrono::seconds(60));
-  EXPECT_NE(status, -1) << Saida();
+  EXPECT_EQ(status, 0) << Saida();
   EXPECT_FALSE(processo->Vivo()) << Saida();
   tranca->Rollback();
   const std::string ledger = "select count(*) from Ac_SincronizacaoDeDados where Tabela = 'Clie01_Circula'";
