@@ -3,7 +3,6 @@
 // nothing was written and nothing failed on its own, so the end is a normal one (exit 0).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,8 +15,8 @@
 #include "plataforma/parada.h"
 
 #include "pasta_temporaria.h"
-#include "porta_de_teste.h"
-#include "processo_vigiado.h"
+#include "rele_cortavel.h"
+#include "processo.h"
 #include "registro_teste.h"
 
 namespace quib {
@@ -29,7 +28,7 @@ TEST(ParadaTest, SinalDuranteAConexaoDaPartidaEncerraJa) {
   const std::vector<std::vector<std::string>> modos = {{"enviar"}, {"--headless"}, {}, {"receber"}};
   for (const auto& modo : modos) {
     SCOPED_TRACE(modo.empty() ? "janela" : modo.front());
-    teste::PortaDeTeste muda;
+    teste::ReleCortavel muda;
     teste::PastaTemporaria pasta{"parada"};
     teste::RegistroDeTeste registro;
     registro.Escrever({{"LOJA", std::string("02")},
@@ -39,18 +38,15 @@ TEST(ParadaTest, SinalDuranteAConexaoDaPartidaEncerraJa) {
                        {"Quib01_TempoConexao", 300}});
     std::vector<std::string> args{QUIB01_EXECUTAVEL};
     args.insert(args.end(), modo.begin(), modo.end());
-    teste::ProcessoVigiado programa(args,
-                                    {{"VARMEL_REGISTRO", registro.Arquivo()},
-                                     {"VARMEL_HOME", pasta.caminho.string()},
-                                     {"XDG_RUNTIME_DIR", pasta.caminho.string()},
-                                     {"QT_QPA_PLATFORM", "offscreen"}},
-                                    pasta.caminho);
+    teste::Processo programa(args,
+                             {{"VARMEL_REGISTRO", registro.Arquivo()},
+                              {"VARMEL_HOME", pasta.caminho.string()},
+                              {"XDG_RUNTIME_DIR", pasta.caminho.string()},
+                              {"QT_QPA_PLATFORM", "offscreen"}},
+                             pasta.caminho);
     ASSERT_TRUE(muda.EsperarCliente(60s)) << programa.Erros();
-    programa.Sinal(SIGTERM);
-    const auto status = programa.EsperarFim(30s);  // the connect alone would wait 300 s
-    ASSERT_TRUE(status.has_value());
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << programa.Erros();
+    // The connect alone would wait 300 s.
+    EXPECT_EQ(programa.Sinalizar(SIGTERM, 30s), 0) << programa.Erros();
     EXPECT_NE(programa.Erros().find("quib01: parada pelo sinal 15\n"), std::string::npos) << programa.Erros();
   }
 }

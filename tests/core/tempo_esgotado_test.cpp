@@ -7,7 +7,7 @@
 
 #include "banco_teste.h"
 #include "db/modulos.h"
-#include "porta_de_teste.h"
+#include "rele_cortavel.h"
 
 namespace quib {
 namespace {
@@ -33,7 +33,7 @@ Connection& ConexaoDoModulo(bool escritorio, std::unique_ptr<TDmLoja>& loja,
 
 TEST(TempoEsgotadoTest, PortaQueAceitaENaoRespondeEsgotaOTempoDeConexao) {
   teste::BancoDeTeste banco = teste::NovoBancoDeTeste("mudo");
-  teste::PortaDeTeste mudo;
+  teste::ReleCortavel mudo;
   for (const Modulo& m : kModulos) {
     SCOPED_TRACE(m.nome);
     std::unique_ptr<TDmLoja> loja;
@@ -61,7 +61,7 @@ TEST(TempoEsgotadoTest, ServidorQueParaDeResponderAbortaAChamadaNoLimite) {
   teste::BancoDeTeste banco = teste::NovoBancoDeTeste("congelado");
   for (const Modulo& m : kModulos) {
     SCOPED_TRACE(m.nome);
-    teste::PortaDeTeste rele(teste::ServidorDeTeste(), 3050);
+    teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
     std::unique_ptr<TDmLoja> loja;
     std::unique_ptr<TDmEscritorio> escr;
     Connection& c = ConexaoDoModulo(m.escritorio, loja, escr);

@@ -37,6 +37,37 @@ struct Acoes {
   ~Acoes() { posix_spawn_file_actions_destroy(&a); }
 };
 
+// The environment of the tests with `ambiente` over it.
+std::vector<std::string> Ambiente(const std::map<std::string, std::string>& ambiente) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (!ambiente.count(var.substr(0, var.find('=')))) env.push_back(var);
+  }
+  for (const auto& [nome, valor] : ambiente) env.push_back(nome + "=" + valor);
+  return env;
+}
+
+std::filesystem::path ArquivoDeSaida(const std::filesystem::path& pasta) { return pasta / ".saida"; }
+std::filesystem::path ArquivoDeErros(const std::filesystem::path& pasta) { return pasta / ".erros"; }
+
+// Started with no standard input and its output and errors in files of `pasta`.
+pid_t IniciarComArquivos(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
+                         const std::filesystem::path& pasta) {
+  std::vector<std::string> args = argumentos, env = Ambiente(ambiente);
+  std::vector<char*> argv = Ponteiros(args), envp = Ponteiros(env);
+  Acoes acoes;
+  posix_spawn_file_actions_addopen(&acoes.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes.a, STDOUT_FILENO, ArquivoDeSaida(pasta).c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&acoes.a, STDERR_FILENO, ArquivoDeErros(pasta).c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &acoes.a, nullptr, argv.data(), envp.data());
+  if (rc != 0) throw std::runtime_error("não foi possível iniciar " + argumentos[0] + ": " + std::strerror(rc));
+  return pid;
+}
+
 }  // namespace
 
 Processo::Processo(const std::vector<std::string>& argumentos, int saida) {
@@ -47,6 +78,13 @@ Processo::Processo(const std::vector<std::string>& argumentos, int saida) {
   if (posix_spawnp(&pid_, argv[0], &acoes.a, nullptr, argv.data(), environ) != 0)
     throw std::runtime_error("não foi possível iniciar " + argumentos[0]);
 }
+
+Processo::Processo(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
+                   const std::filesystem::path& pasta)
+    : pid_(IniciarComArquivos(argumentos, ambiente, pasta)), pasta_(pasta) {}
+
+std::string Processo::Saida() const { return pasta_.empty() ? "" : LerTudo(ArquivoDeSaida(pasta_)); }
+std::string Processo::Erros() const { return pasta_.empty() ? "" : LerTudo(ArquivoDeErros(pasta_)); }
 
 Processo::~Processo() {
   if (pid_ < 0) return;
@@ -88,35 +126,16 @@ int Processo::AguardarFim(std::chrono::seconds limite) {
 
 Resultado Rodar(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
                 const std::filesystem::path& pasta) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string var = *e;
-    if (!ambiente.count(var.substr(0, var.find('=')))) env.push_back(var);
-  }
-  for (const auto& [nome, valor] : ambiente) env.push_back(nome + "=" + valor);
-  std::vector<std::string> args = argumentos;
-  std::vector<char*> argv = Ponteiros(args), envp = Ponteiros(env);
-
-  const std::filesystem::path saida = pasta / ".saida", erros = pasta / ".erros";
-  Acoes acoes;
-  posix_spawn_file_actions_addopen(&acoes.a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&acoes.a, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&acoes.a, STDERR_FILENO, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t atributos;
-  posix_spawnattr_init(&atributos);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &acoes.a, &atributos, argv.data(), envp.data());
-  posix_spawnattr_destroy(&atributos);
-  if (rc != 0) throw std::runtime_error("não foi possível iniciar " + argumentos[0] + ": " + std::strerror(rc));
+  const pid_t pid = IniciarComArquivos(argumentos, ambiente, pasta);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   Resultado r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.saida = LerTudo(saida);
-  r.erros = LerTudo(erros);
-  std::filesystem::remove(saida);
-  std::filesystem::remove(erros);
+  r.saida = LerTudo(ArquivoDeSaida(pasta));
+  r.erros = LerTudo(ArquivoDeErros(pasta));
+  std::filesystem::remove(ArquivoDeSaida(pasta));
+  std::filesystem::remove(ArquivoDeErros(pasta));
   return r;
 }
 

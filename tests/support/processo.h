@@ -16,6 +16,10 @@ namespace quib::teste {
 class Processo {
  public:
   explicit Processo(const std::vector<std::string>& argumentos, int saida = -1);
+  // With the environment of the tests plus `ambiente` (a value replaces the variable of the same
+  // name), no standard input, and its output and errors in files of `pasta` (Saida(), Erros()).
+  Processo(const std::vector<std::string>& argumentos, const std::map<std::string, std::string>& ambiente,
+           const std::filesystem::path& pasta);
   ~Processo();
   Processo(const Processo&) = delete;
   Processo& operator=(const Processo&) = delete;
@@ -27,9 +31,13 @@ class Processo {
   int Sinalizar(int sinal, std::chrono::seconds limite);
   // Whether the signal was sent and not yet taken by the process (Linux).
   bool SinalPendente(int sinal) const;
+  // What it wrote so far, when started with a folder.
+  std::string Saida() const;
+  std::string Erros() const;
 
  private:
   pid_t pid_ = -1;
+  std::filesystem::path pasta_;
 };
 
 struct Resultado {

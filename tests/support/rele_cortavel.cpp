@@ -13,6 +13,8 @@
 
 namespace quib::teste {
 
+ReleCortavel::ReleCortavel() : ReleCortavel("", 0) {}
+
 ReleCortavel::ReleCortavel(const std::string& hostDestino, int portaDestino)
     : hostDestino_(hostDestino), portaDestino_(portaDestino) {
   escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -29,17 +31,37 @@ ReleCortavel::ReleCortavel(const std::string& hostDestino, int portaDestino)
 }
 
 ReleCortavel::~ReleCortavel() {
-  [[maybe_unused]] ssize_t n = ::write(parar_[1], "x", 1);
+  Acordar('x');
   thread_.join();
   ::close(escuta_);
   ::close(parar_[0]);
   ::close(parar_[1]);
 }
 
+void ReleCortavel::Acordar(char motivo) { [[maybe_unused]] ssize_t n = ::write(parar_[1], &motivo, 1); }
+
 void ReleCortavel::Cortar() {
+  if (std::this_thread::get_id() == thread_.get_id()) {  // from the relay's own thread: done at its loop's top
+    cortado_ = true;
+    cortarJa_ = true;
+    return;
+  }
+  std::unique_lock trava(mutex_);
+  const uint64_t pedido = cortesFeitos_ + 1;
   cortado_ = true;  // new connections are refused from now on
   cortarJa_ = true;
-  [[maybe_unused]] ssize_t n = ::write(parar_[1], "c", 1);
+  Acordar('c');
+  mudou_.wait_for(trava, std::chrono::seconds(5), [&] { return cortesFeitos_ >= pedido; });
+}
+
+void ReleCortavel::Congelar() {
+  congelado_ = true;
+  Acordar('w');
+}
+
+bool ReleCortavel::EsperarCliente(std::chrono::milliseconds limite) {
+  std::unique_lock trava(mutex_);
+  return mudou_.wait_for(trava, limite, [this] { return clientes_ > 0; });
 }
 
 void ReleCortavel::CortarAposPedidos(uint64_t k, Corte corte) {
@@ -90,7 +112,8 @@ void EscreverTudo(int fd, const char* dados, ssize_t n) {
 }  // namespace
 
 void ReleCortavel::Rodar() {
-  std::vector<std::pair<int, int>> pares;  // (client, server)
+  // (client, server); a port without a destination keeps its clients with -1 as the server.
+  std::vector<std::pair<int, int>> pares;
   auto fecharTodos = [&] {
     cortado_ = true;  // before the client can see its socket closed
     for (auto& [cliente, servidor] : pares) {
@@ -98,24 +121,32 @@ void ReleCortavel::Rodar() {
       if (servidor >= 0) ::close(servidor);
     }
     pares.clear();
+    std::lock_guard trava(mutex_);
+    ++cortesFeitos_;
+    mudou_.notify_all();
   };
   for (;;) {
     if (cortarJa_.exchange(false)) fecharTodos();
     std::vector<pollfd> fds{{parar_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
-    for (auto [cliente, servidor] : pares) {
-      fds.push_back({cliente, POLLIN, 0});
-      fds.push_back({servidor, POLLIN, 0});
+    const bool repassar = !hostDestino_.empty() && !congelado_;
+    if (repassar) {
+      for (auto [cliente, servidor] : pares) {
+        fds.push_back({cliente, POLLIN, 0});
+        fds.push_back({servidor, POLLIN, 0});
+      }
     }
     if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
     if (fds[0].revents) {
       char c = 0;
-      if (::read(parar_[0], &c, 1) == 1 && c == 'c') continue;  // Cortar(): handled at the loop's top
+      if (::read(parar_[0], &c, 1) == 1 && (c == 'c' || c == 'w')) continue;  // handled at the loop's top
       break;
     }
     if (fds[1].revents & POLLIN) {
       int cliente = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
       if (cliente >= 0 && cortado_) {
         ::close(cliente);  // the link is down: refused
+      } else if (cliente >= 0 && hostDestino_.empty()) {
+        pares.emplace_back(cliente, -1);
       } else if (cliente >= 0) {
         int servidor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in destino{};
@@ -125,12 +156,17 @@ void ReleCortavel::Rodar() {
         if (::connect(servidor, reinterpret_cast<sockaddr*>(&destino), sizeof destino) != 0) {
           ::close(cliente);
           ::close(servidor);
+          cliente = -1;
         } else {
           pares.emplace_back(cliente, servidor);
         }
       }
+      if (cliente >= 0 && !cortado_) {
+        std::lock_guard trava(mutex_);
+        ++clientes_;
+        mudou_.notify_all();
+      }
     }
-    std::vector<size_t> fechados;
     for (size_t i = 2; i < fds.size() && !cortado_; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const size_t p = (i - 2) / 2;

@@ -3,7 +3,7 @@
 #include "sync/movimentos/pedi01.h"
 
 #include "pedidos_teste.h"
-#include "porta_de_teste.h"
+#include "rele_cortavel.h"
 #include "plataforma/versao.h"
 
 namespace quib {
@@ -203,10 +203,11 @@ class JanelaQueCortaOEscritorio : public teste::JanelaGravadora {
     JanelaGravadora::InicializarBarrasdePrograsso(h, t, p, m);
     if (rele && t.find(trecho) != std::string::npos) {
       rele->Cortar();
+      rele->Religar();  // the links open now drop; later connects go through
       rele = nullptr;
     }
   }
-  teste::PortaDeTeste* rele = nullptr;
+  teste::ReleCortavel* rele = nullptr;
   std::string trecho;
 };
 
@@ -225,7 +226,7 @@ TEST_F(Pedi01Banco, LigacaoComOEscritorioCaiNoMeioDoPedido) {
     Receber(*loja, p, "001");
   }
   Velhos(*escritorio, "P2");
-  teste::PortaDeTeste rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
   DmEscritorio().FDConnection1.Close();
   DmEscritorio().FDConnection1.Server = rele.Servidor();
 
