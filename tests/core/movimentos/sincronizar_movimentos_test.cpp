@@ -143,10 +143,21 @@ TEST_F(SincronizarMovimentosBanco, DoisRegistrosDoMesmoGrupoDeixamSoOSegundo) {
   Circula(*loja, "02", "05.03.2024", "V01", 1, "'primeiro'");
   Circula(*loja, "02", "05.03.2024", "V01", 2, "'segundo'");
   const Lista ordem = Linhas(*loja, "select Obs from Clie01_Circula order by Loja, Vendedor, Data");
-  ASSERT_TRUE(Enviar());
-  EXPECT_EQ(Linhas(*escritorio, "select Obs from Clie01_Circula"), Lista{ordem.back()});
-  EXPECT_EQ(Ledger(*loja), Lista{"Clie01_Circula|02;V01;05.03.2024|E|N"});
-  EXPECT_EQ(Ledger(*escritorio), Lista{"Clie01_Circula|02-02;V01;05.03.2024|E|N"});
+  // Also with an office that has no key either: there only the group delete keeps the first out.
+  for (bool escritorioSemChave : {false, true}) {
+    SCOPED_TRACE(escritorioSemChave ? "escritorio sem chave" : "escritorio com chave");
+    if (escritorioSemChave)
+      ComModulosDesconectados([&] {
+        Executar(*escritorio, "alter table Clie01_Circula drop constraint PK_CLIE01_CIRCULA");
+        Executar(*escritorio, "delete from Clie01_Circula");
+        Executar(*escritorio, "delete from Ac_SincronizacaoDeDados");
+        Executar(*loja, "delete from Ac_SincronizacaoDeDados");
+      });
+    ASSERT_TRUE(Enviar());
+    EXPECT_EQ(Linhas(*escritorio, "select Obs from Clie01_Circula"), Lista{ordem.back()});
+    EXPECT_EQ(Ledger(*loja), Lista{"Clie01_Circula|02;V01;05.03.2024|E|N"});
+    EXPECT_EQ(Ledger(*escritorio), Lista{"Clie01_Circula|02-02;V01;05.03.2024|E|N"});
+  }
 }
 
 TEST_F(SincronizarMovimentosBanco, RecebeSemOQueOLedgerDoEscritorioTemParaEstaLoja) {
