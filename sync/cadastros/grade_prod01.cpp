@@ -22,6 +22,22 @@ TTabelaCadastro CadastroQtda01() {
   return t;
 }
 
+// The store's barcodes of the batch's grid positions go before the office's are written: one
+// prepared delete run over every position.
+bool ApagarCodigosDasPosicoes(TTransacaoDoPasso& passo, const std::set<std::pair<std::string, std::string>>& posicoes) {
+  if (posicoes.empty()) return true;
+  auto apagar = passo.NovaQuery();
+  apagar->SetSQL("delete from Devi01\r\nWhere (CodProd = :CodProd) And (CodClie = :CodClie)");
+  const int n = static_cast<int>(posicoes.size());
+  apagar->SetArraySize(n);
+  int i = 0;
+  for (const auto& [codProd, codClie] : posicoes) {
+    apagar->ParamByName("CodProd").SetString(i, codProd);
+    apagar->ParamByName("CodClie").SetString(i++, codClie);
+  }
+  return ExecutarQuery(*apagar, n);
+}
+
 }  // namespace
 
 bool ImportarGradeProd01(TDestinoAtualizacao pDestino, bool, bool, TDateTime, bool, bool pDev01ApagarCodBarras,
@@ -47,19 +63,13 @@ bool ImportarGradeProd01(TDestinoAtualizacao pDestino, bool, bool, TDateTime, bo
   janela.DefinirTituloProgresso(t + "[Codigo de Barras]");
   const TColunas colunas = TColunas().Texto({"CodProd", "CodClie", "Defeito"});
   TVinculoLote vinculo(*origem, destino, colunas);  // Entrega stays null
-  auto apagar = passo.NovaQuery();
-  std::set<std::pair<std::string, std::string>> posicoesLimpas;
+  std::set<std::pair<std::string, std::string>> posicoes;  // in the batch, each deleted once
   int linha = 0;
   for (origem->First(); !origem->Eof(); origem->Next()) {
-    if (pDev01ApagarCodBarras) {
-      std::string codProd = CampoComoTexto(*origem, "CodProd"), codClie = CampoComoTexto(*origem, "CodClie");
-      if (posicoesLimpas.emplace(codProd, codClie).second &&
-          !ExecutarSQL(*apagar, "delete from Devi01\r\nWhere (CodProd = " + TextoSQLAspas(codProd) +
-                                    ") And (CodClie = " + TextoSQLAspas(codClie) + ")"))
-        return passo.Concluir(false);
-    }
+    if (pDev01ApagarCodBarras) posicoes.emplace(CampoComoTexto(*origem, "CodProd"), CampoComoTexto(*origem, "CodClie"));
     vinculo.Vincular(linha++);
   }
+  if (pDev01ApagarCodBarras && !ApagarCodigosDasPosicoes(passo, posicoes)) return passo.Concluir(false);
   const bool ok = ExecutarQuery(destino, total);
   destino.SetArraySize(1);
   return passo.Concluir(ok);
