@@ -8,7 +8,6 @@
 // each ledger. Memory and descriptors of minute 1 are the baseline. Exit 1 when rows differ.
 //
 //   bench_resistencia [--minutos N]      (N >= 1, default 30)
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,25 +227,23 @@ long Residente(pid_t pid) {  // kB
   return -1;
 }
 
-long Descritores(pid_t pid) {
+// What each open descriptor points at (a file, "socket:[inode]", "anon_inode:[eventfd]", ...).
+std::vector<std::string> Descritores(pid_t pid) {
   std::error_code ec;
-  long n = 0;
-  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), fim; !ec && it != fim; it.increment(ec))
-    ++n;
-  return ec ? -1 : n;
+  std::vector<std::string> r;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code e;
+    const fs::path alvo = fs::read_symlink(it->path(), e);
+    r.push_back(it->path().filename().string() + " -> " + (e ? "?" : alvo.string()));
+  }
+  return r;
 }
 
-// The output's lines from `desde` on; `desde` moves past the last whole line.
-std::vector<std::string> LinhasNovas(const fs::path& arquivo, std::streamoff& desde) {
-  std::ifstream f(arquivo, std::ios::binary);
-  f.seekg(desde);
+// The whole lines of `texto` from `desde` on; `desde` moves past the last of them.
+std::vector<std::string> LinhasNovas(const std::string& texto, size_t& desde) {
   std::vector<std::string> r;
-  std::string linha;
-  while (std::getline(f, linha)) {
-    if (f.eof()) break;  // a line still being written
-    desde += static_cast<std::streamoff>(linha.size()) + 1;
-    r.push_back(linha);
-  }
+  for (size_t fim; (fim = texto.find('\n', desde)) != std::string::npos; desde = fim + 1)
+    r.push_back(texto.substr(desde, fim - desde));
   return r;
 }
 
@@ -320,21 +317,16 @@ int main(int argc, char** argv) {
   teste::VariavelDeAmbiente varmelHome("VARMEL_HOME", home.caminho.string());
   teste::VariavelDeAmbiente runtime("XDG_RUNTIME_DIR", home.caminho.string());
   EscreverConfiguracao(home.caminho);
-  const fs::path saida = home.caminho / "saida.txt";
 
   std::printf("quib01 --headless for %d minutes: sends every 5 s, link cut for %d s every %d s, traffic every 3 s, "
               "a sale every 6 s\n", minutos, kDuracaoCorte, kPeriodoCorte);
   std::printf("%4s %9s %4s %24s %24s  %s\n", "min", "RSS kB", "fds", "written Pedi/Movi/Rece/Circ",
               "office Pedi/Movi/Rece/Circ", "lost-link lines");
 
-  // The child's standard output and error both go to the output file.
-  const int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  const int erros = ::dup(STDERR_FILENO);
-  ::dup2(fd, STDERR_FILENO);
-  auto processo = std::make_unique<teste::Processo>(std::vector<std::string>{QUIB01_EXECUTAVEL, "--headless"}, fd);
-  ::dup2(erros, STDERR_FILENO);
-  ::close(erros);
-  ::close(fd);
+  const fs::path pastaServico = home.caminho / "servico";
+  fs::create_directory(pastaServico);
+  auto processo = std::make_unique<teste::Processo>(std::vector<std::string>{QUIB01_EXECUTAVEL, "--headless"},
+                                                    std::map<std::string, std::string>{}, pastaServico);
   const pid_t pid = processo->Pid();
 
   const std::vector<std::string> tabelas = {"Pedi01", "Movi01", "Rece01", "Clie01_Circula"};
@@ -351,8 +343,8 @@ int main(int argc, char** argv) {
 
   Escritor escritor(loja, hoje);
   const auto inicio = Relogio::now();
-  std::streamoff lido = 0;
-  long rss1 = -1, fds1 = -1, rssN = -1, fdsN = -1, cortes = 0, perdidasTotal = 0;
+  size_t lido = 0;
+  long rss1 = -1, fds1 = -1, rssN = -1, fdsN = -1, fdsAntes = -1, cortes = 0, perdidasTotal = 0;
   bool morreu = false;
   std::vector<std::string> perdidas;
   for (int minuto = 1; minuto <= minutos && !morreu;) {
@@ -365,21 +357,27 @@ int main(int argc, char** argv) {
     } else if (!cortar && rele.Cortado()) {
       rele.Religar();
     }
-    for (auto& l : LinhasNovas(saida, lido))
-      if (LinkPerdido(l)) perdidas.push_back(l);
     if (!processo->Vivo()) {
       morreu = true;
       std::printf("the child ended early at %.0f s\n", t);
       break;
     }
     if (t >= minuto * 60.0) {
-      const long rss = Residente(pid), fds = Descritores(pid);
+      for (auto& l : LinhasNovas(processo->Saida(), lido))
+        if (LinkPerdido(l)) perdidas.push_back(l);
+      const long rss = Residente(pid);
+      const std::vector<std::string> abertos = Descritores(pid);
+      const long fds = static_cast<long>(abertos.size());
       if (minuto == 1) rss1 = rss, fds1 = fds;
       rssN = rss, fdsN = fds;
       std::printf("%4d %9ld %4ld %24s %24s  %zu\n", minuto, rss, fds, quatro(escritor.Contagem()).c_str(),
                   quatro(naOffice()).c_str(), perdidas.size());
       for (size_t i = 0; i < perdidas.size() && i < 3; ++i) std::printf("       | %s\n", perdidas[i].c_str());
       if (perdidas.size() > 3) std::printf("       | ... and %zu more\n", perdidas.size() - 3);
+      // A change in the descriptors shows which ones.
+      if (minuto > 1 && fds != fdsAntes)
+        for (const auto& d : abertos) std::printf("       fd %s\n", d.c_str());
+      fdsAntes = fds;
       perdidasTotal += perdidas.size();
       perdidas.clear();
       ++minuto;
