@@ -174,6 +174,25 @@ bool ExecutarQuery(Query& query, int linhas) {
   }
 }
 
+TResultadoTentativa TentarExecutar(Query& query) {
+  CursorDeEspera cursor;
+  UltimoErroSQL.clear();
+  try {
+    query.Close();
+    query.Execute(0, 0);
+    return TResultadoTentativa::Executada;
+  } catch (const fb::ErroBanco& e) {
+    if (query.GetConnection().Connected() && !fb::ErroDeBloqueio(e.CodigoGds())) return TResultadoTentativa::Recusada;
+    UltimoErroSQL = e.what();
+    ReportarErro(query.SQL(), UltimoErroSQL);
+    return TResultadoTentativa::Interrompida;
+  } catch (const std::exception& e) {  // the silent cancellation of a connect included
+    UltimoErroSQL = e.what();
+    ReportarErro(query.SQL(), UltimoErroSQL);
+    return TResultadoTentativa::Interrompida;
+  }
+}
+
 bool ExecutarSQL(Query& query, const std::string& sql) {
   query.Close();
   query.SetSQL(sql);

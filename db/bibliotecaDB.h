@@ -77,6 +77,12 @@ TResultadoSelecao AbrirSelecaoEmFatias(Query& query, const std::string& sql, int
 TResultadoSelecao ProximaFatia(Query& query);
 bool ExecutarSQL(Query& query, const std::string& sql);
 bool ExecutarQuery(Query& query, int linhas);
+// One execution of a statement that can be redone step by step: a statement the server refuses
+// (a constraint, a value, a text too large to prepare) answers Recusada with nothing reported and
+// nothing of it applied; a lost link or a lock not granted is reported and answers Interrompida,
+// where redoing would only wait again.
+enum class TResultadoTentativa { Executada, Recusada, Interrompida };
+TResultadoTentativa TentarExecutar(Query& query);
 bool HoraDoServidor(Connection& conexao);
 
 // Literals.

@@ -113,6 +113,18 @@ void Connection::DescartarSePerdida(long codigoGds) {
   }
 }
 
+bool ErroDeBloqueio(long codigoGds) {
+  switch (codigoGds) {
+    case isc_deadlock:
+    case isc_lock_conflict:
+    case isc_lock_timeout:
+    case isc_update_conflict:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ---- Transaction ----
 
 namespace {

@@ -77,6 +77,9 @@ class Connection {
   std::set<Transaction*> transactions_;
 };
 
+// The server did not grant a lock: the wait timed out, a deadlock, or an update conflict.
+bool ErroDeBloqueio(long codigoGds);
+
 class Transaction {
  public:
   explicit Transaction(Connection& connection);

@@ -163,6 +163,17 @@ void Query::Prepare() {
   });
 }
 
+std::vector<std::string> Query::Declaracoes() {
+  Prepare();
+  std::vector<std::string> tipos(parsed_.nomes.size());
+  const Preparado& p = *impl_->unico;
+  for (size_t i = 0; i < p.entradas.size() && i < parsed_.ocorrencias.size(); ++i) {
+    std::string& tipo = tipos[parsed_.ocorrencias[i]];
+    if (tipo.empty()) tipo = mensagem::Declaracao(p.entradas[i]).value_or("");
+  }
+  return tipos;
+}
+
 // Prepares in the transaction of the statement's own unit of work, so that opening or executing
 // a new text costs no extra round trips (the link to the office is slow).
 void Query::PrepareInterno(ITransaction* tra) {

@@ -71,6 +71,9 @@ class Query : public Dataset {
   int ArraySize() const { return params_.empty() ? 0 : params_.front().Size(); }
 
   void Prepare();
+  // Prepares the text and answers, per distinct parameter name (Params() order), the PSQL type
+  // that declares it in an EXECUTE BLOCK header; empty where the type has no declaration.
+  std::vector<std::string> Declaracoes();
   void Unprepare();
   bool Prepared() const;
 

@@ -37,12 +37,6 @@ bool VincularXml(Query& destino, Dataset& nota, const std::string& parametro, co
   return true;
 }
 
-// The order must be at the target before its invoices.
-bool PedidoNoDestino(TExecucaoTipo& e, const std::string& pedido) {
-  return AbrirSQL(*e.conjunto.QryDestino,
-                  "select p.Pedido from pedi01 p where (p.Pedido=" + TextoSQLAspas(pedido) + ")", false);
-}
-
 }  // namespace
 
 bool SincronizarNota01Registro(TExecucaoTipo& e, Dataset& nota, bool& registrar) {
@@ -75,13 +69,11 @@ bool SincronizarNota01(TExecucaoTipo& e, const std::string& pedido, ChavesNota01
   const std::string titulo = doTipo ? e.label : e.label + "[Nt=" + umPedido + "]";
   MostrarInicioTabela(e, titulo);
   Query& origem = *e.conjunto.QryOrigem2;
-  // The invoices are read first: the target's order is looked for only when there are some.
   switch (AbrirSelecao(origem, SqlSelectNota01(e.destino, e.filtrarPorData, umPedido, e.data), true)) {
     case TResultadoSelecao::Falhou: return doTipo;  // for one order, a failed read fails the order
     case TResultadoSelecao::Vazia: return true;
     case TResultadoSelecao::ComLinhas: break;
   }
-  if (!doTipo && !PedidoNoDestino(e, pedido)) return false;
   for (origem.First(); !origem.Eof(); origem.Next()) {
     MostrarProgressoLinha(e, titulo, origem);
     bool registrar = false;

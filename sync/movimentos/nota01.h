@@ -15,7 +15,7 @@ struct ChaveNota01 {
 using ChavesNota01 = std::vector<ChaveNota01>;
 
 // With no order: every invoice of the selection, each committed and recorded. With an order
-// (which must be at the target already): that order's invoices join the caller's unit of work
+// (written at the target by the caller's unit a moment before): that order's invoices join the caller's unit of work
 // (no commit or rollback here); the keys to record go to *escritas, for RegistrarNota01 once
 // the caller's unit is committed. A source SELECT that fails answers false.
 bool SincronizarNota01(TExecucaoTipo& e, const std::string& pedido, ChavesNota01* escritas = nullptr);

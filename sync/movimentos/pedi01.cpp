@@ -2,6 +2,7 @@
 
 #include "db/modulos.h"
 #include "plataforma/versao.h"
+#include "sync/movimentos/bloco_pedido.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/mapear_cliente.h"
@@ -22,16 +23,6 @@ const char* const kColunasHistorico[] = {"Pedido", "Vendedor",         "Bruto", 
 
 std::string CodigoOuNull(const std::string& codigo) {
   return Aparar(codigo).empty() ? "null" : TextoSQLAspas(codigo);
-}
-
-// The customer at the target; when the look-up added a pair to the run's map, what it wrote
-// is committed before the order's own writes begin.
-bool MapearAntesDeEscrever(TExecucaoTipo& e, std::string& codigo) {
-  MemTable& mapa = *DmMaster().cdsClie01LojaToEscritorio;
-  const int antes = mapa.Active() ? mapa.RecordCount() : 0;
-  if (!MapearClienteMovimento(e, codigo)) return false;
-  if (mapa.RecordCount() != antes) ConfirmarEscrita(e);
-  return true;
 }
 
 bool ApagarDoPedido(Query& apagar, const std::string& pedido) {
@@ -77,17 +68,33 @@ bool TemItensENotas(TTipoMovimento tipo) {
   return tipo == tmVenda || tipo == tmTransferencia || tipo == tmDevolucaoDeCliente || tipo == tmDevolucaoParaFabrica;
 }
 
+// The order's statements one by one: the way for what the whole-order block does not carry (a
+// missing grid row, a value the server refuses: each step then reports its own failure).
+bool EscreverPassoAPasso(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, const std::string& tipo) {
+  const std::string pedido = origem.FieldByName("Pedido").AsString();
+  return SincronizarPedi01Registro(e, c, origem) && (!TemItensENotas(e.tipo) || SincronizarMovi01(e, c, pedido)) &&
+         (e.tipo != tmVenda || tipo != "B" || ReescreverVendaTipoB(e, pedido));
+}
+
 // Everything of one order, committed as one unit; the records of what needs one follow.
 bool EnviarPedido(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, VendasPendentes& vendas) {
   const std::string pedido = origem.FieldByName("Pedido").AsString();
   const std::string tipo = CampoComoTexto(origem, "Tipo");
   ChavesPaga01 pagar;
   ChavesNota01 notas;
-  const bool escrito =
-      SincronizarPedi01Registro(e, c, origem) && (!TemHistorico(tipo) || SincronizarHistoricoPedi01(e, pedido)) &&
-      (e.tipo != tmCompra || SincronizarPaga01(e, pedido, false, &pagar)) &&
-      (!TemItensENotas(e.tipo) || (SincronizarMovi01(e, c, pedido) && SincronizarNota01(e, pedido, &notas))) &&
-      (e.tipo != tmVenda || tipo != "B" || ReescreverVendaTipoB(e, pedido));
+  // The customer first: its transfer commits by itself, before anything of the order is written.
+  std::string codigo = CampoComoTexto(origem, "CodForn");
+  bool escrito = MapearClienteMovimento(e, codigo);
+  if (escrito) {
+    switch (EscreverPedidoEmBloco(e, c, origem, codigo, TemItensENotas(e.tipo), e.tipo == tmVenda && tipo == "B")) {
+      case TEscritaPedido::Escrito: break;
+      case TEscritaPedido::PassoAPasso: escrito = EscreverPassoAPasso(e, c, origem, tipo); break;
+      case TEscritaPedido::Falhou: escrito = false; break;
+    }
+  }
+  escrito = escrito && (!TemHistorico(tipo) || SincronizarHistoricoPedi01(e, pedido)) &&
+            (e.tipo != tmCompra || SincronizarPaga01(e, pedido, false, &pagar)) &&
+            (!TemItensENotas(e.tipo) || SincronizarNota01(e, pedido, &notas));
   if (!escrito) {
     DesfazerEscrita(e);
     return false;
@@ -104,7 +111,7 @@ std::string TextoObsVendaTipoB() { return "Venda=Versão " + std::string("Quib01
 
 bool SincronizarPedi01Registro(TExecucaoTipo& e, TComandosPedido& c, Dataset& pedido) {
   std::string codigo = CampoComoTexto(pedido, "CodForn");
-  if (!MapearAntesDeEscrever(e, codigo)) return false;
+  if (!MapearClienteMovimento(e, codigo)) return false;
   Query& gravar = *c.gravarPedi01;
   gravar.SetArraySize(1);
   ArrayDMLCampos(pedido, gravar, 0, kColunasPedi01);
