@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/cadastros_gerais.h"
 #include "sync/cadastros/sql_origem.h"
 
@@ -28,21 +28,12 @@ inline void DefinirContextoRecepcao(const TContextoRecepcao& c) {
   m.vClie01Promo_V = c.clie01Promo;
 }
 
-class CadastrosGeraisTeste : public ::testing::Test {
+class CadastrosGeraisTeste : public DoisBancosTeste {
  protected:
+  CadastrosGeraisTeste() : DoisBancosTeste("gerais") {}
   void SetUp() override {
-    DefinirRelogio([] { return CodificarData(2024, 3, 12) + 0.5; });
+    DoisBancosTeste::SetUp();
     InicializarSqlOrigem();
-    bancos_ = InstalarModulosDeTeste("gerais");
-    janela_ = InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
-  }
-  void TearDown() override {
-    loja_.reset();
-    escritorio_.reset();
-    LiberarModulos();
-    DefinirRelogio(nullptr);
   }
 
   Query& QryEscritorio() { return *DmEscritorio().QryConsulta; }
@@ -59,10 +50,6 @@ class CadastrosGeraisTeste : public ::testing::Test {
     for (const auto& l : janela_->logs) n += l == linha;
     return n;
   }
-
-  ModulosDeTeste bancos_;
-  std::shared_ptr<JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 }  // namespace quib::teste::cadastros

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
+#include "dois_bancos_teste.h"
 #include "db/loja_atual.h"
-#include "modulos_teste.h"
 
 namespace quib {
 namespace {
@@ -15,23 +15,14 @@ using teste::cadastros::Contar;
 using teste::cadastros::Executar;
 using teste::cadastros::Valor;
 
-class ComandoReceberTeste : public ::testing::Test {
+class ComandoReceberTeste : public teste::cadastros::DoisBancosTeste {
  protected:
+  ComandoReceberTeste() : DoisBancosTeste("comando-receber", teste::cadastros::Relogio::DoSistema) {}
   void SetUp() override {
-    bancos_ = teste::InstalarModulosDeTeste("comando-receber");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
+    DoisBancosTeste::SetUp();
     DefinirCodigoLoja("01");
     Executar(*escritorio_, {"insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
                             "insert into Tipo_Doc (Codigo) values ('DP')"});
-  }
-  void TearDown() override {
-    loja_.reset();
-    escritorio_.reset();
-    LiberarModulos();
-    LojasCadastradas.clear();
-    DefinirCodigoLoja("");
   }
   bool Recebeu() const { return janela_->LogContem("Preparar para importar"); }
   static int Receber(const std::vector<std::string>& args) {
@@ -40,10 +31,6 @@ class ComandoReceberTeste : public ::testing::Test {
     EXPECT_EQ(erro, "");
     return erro.empty() ? ComandoReceber(opcoes) : 2;
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 // Bad usage is told before anything starts (tests/app checks the exit status); here, which item

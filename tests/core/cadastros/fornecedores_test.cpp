@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/sql_origem.h"
 
 namespace quib {
@@ -17,19 +17,9 @@ using teste::cadastros::Valor;
 
 const TDateTime kD = CodificarData(2024, 3, 10);
 
-class FornecedoresTeste : public ::testing::Test {
+class FornecedoresTeste : public teste::cadastros::DoisBancosTeste {
  protected:
-  void SetUp() override {
-    DefinirRelogio([] { return CodificarData(2024, 3, 12) + 0.5; });
-    bancos_ = teste::InstalarModulosDeTeste("fornecedores");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
-  }
-  void TearDown() override {
-    LiberarModulos();
-    DefinirRelogio(nullptr);
-  }
+  FornecedoresTeste() : DoisBancosTeste("fornecedores") {}
 
   // Both steps, as the receive runs them.
   bool Importar(bool soDeHoje, bool forn01, bool prod01) {
@@ -42,10 +32,6 @@ class FornecedoresTeste : public ::testing::Test {
     return Valor(*loja_, "select list(" + coluna + ", ',') from (select " + coluna + " from " + tabela +
                              " order by " + coluna + ")");
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST_F(FornecedoresTeste, ProdutosComFiltroTrazemAsFabricasRecentesESeusGrupos) {

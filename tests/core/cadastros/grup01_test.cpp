@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/sql_origem.h"
 
 namespace quib {
@@ -17,19 +17,12 @@ using teste::cadastros::Valor;
 
 const TDateTime kD = CodificarData(2024, 3, 10);
 
-class Grup01Teste : public ::testing::Test {
+class Grup01Teste : public teste::cadastros::DoisBancosTeste {
  protected:
+  Grup01Teste() : DoisBancosTeste("grup01") {}
   void SetUp() override {
-    DefinirRelogio([] { return CodificarData(2024, 3, 12) + 0.5; });
+    DoisBancosTeste::SetUp();
     InicializarSqlOrigem();
-    bancos_ = teste::InstalarModulosDeTeste("grup01");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
-  }
-  void TearDown() override {
-    LiberarModulos();
-    DefinirRelogio(nullptr);
   }
 
   bool Importar(bool soDeHoje) {
@@ -41,10 +34,6 @@ class Grup01Teste : public ::testing::Test {
     for (const auto& l : janela_->logs) n += l == "Importado Grupo de Produtos";
     return n;
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST(Grup01Selecao, TextoComESemOFiltroDeRecentes) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/importacao_tabela.h"
 
 namespace quib {
@@ -13,23 +13,16 @@ namespace {
 using teste::cadastros::Executar;
 using teste::cadastros::Valor;
 
-class ImportacaoPartesTeste : public ::testing::Test {
+class ImportacaoPartesTeste : public teste::cadastros::DoisBancosTeste {
  protected:
+  ImportacaoPartesTeste() : DoisBancosTeste("partes", teste::cadastros::Relogio::DoSistema) {}
   void SetUp() override {
-    bancos_ = teste::InstalarModulosDeTeste("partes");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
+    DoisBancosTeste::SetUp();
     Executar(*escritorio_, {"insert into Area01 values ('01', 'um')", "insert into Area01 values ('02', 'dois')",
                             "insert into Area01 values ('03', 'três')"});
   }
-  void TearDown() override { LiberarModulos(); }
 
   std::string Areas() { return Valor(*loja_, "select list(CodArea) from (select CodArea from Area01 order by 1)"); }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST_F(ImportacaoPartesTeste, PartesNumaUnidadeComUmaLinhaDeLog) {

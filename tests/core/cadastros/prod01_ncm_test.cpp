@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/sql_origem.h"
 
 namespace quib {
@@ -17,14 +17,11 @@ using teste::cadastros::Valor;
 
 const TDateTime kD = CodificarData(2024, 3, 10);
 
-class Prod01NcmTeste : public ::testing::Test {
+class Prod01NcmTeste : public teste::cadastros::DoisBancosTeste {
  protected:
+  Prod01NcmTeste() : DoisBancosTeste("prod01-ncm") {}
   void SetUp() override {
-    DefinirRelogio([] { return CodificarData(2024, 3, 12) + 0.5; });
-    bancos_ = teste::InstalarModulosDeTeste("prod01-ncm");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
+    DoisBancosTeste::SetUp();
     Executar(*escritorio_,
              {"insert into Prod01_Ncm values ('1111', 'Usado por P1', '0100100', 'S')",
               "insert into Prod01_Ncm values ('2222', 'Usado por P2', null, 'S')",
@@ -44,10 +41,6 @@ class Prod01NcmTeste : public ::testing::Test {
                       "insert into Prod01_NcmTaxa (Id, Uf, Ncm, Fonte) values (0, 'AM', '0000', 'Id zero')",
                       "insert into Prod01_NcmTaxa (Id, Uf, Ncm, Fonte) values (7, 'RS', '5555', 'só loja')"});
   }
-  void TearDown() override {
-    LiberarModulos();
-    DefinirRelogio(nullptr);
-  }
 
   bool Importar(bool soDeHoje) {
     return ImportarProd01Ncm(daEscritorioParaLoja, soDeHoje, true, kD, DmEscritorio().FDConnection1,
@@ -60,10 +53,6 @@ class Prod01NcmTeste : public ::testing::Test {
   std::string Codigos() {
     return Valor(*loja_, "select list(Ncm) from (select Ncm from Prod01_Ncm order by Ncm)");
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST_F(Prod01NcmTeste, SemFiltroTaxasValidasDosCodigosEmUsoSubstituemPorId) {

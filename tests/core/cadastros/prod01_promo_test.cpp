@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/sql_origem.h"
 
 namespace quib {
@@ -18,19 +18,9 @@ using teste::cadastros::Valor;
 
 const TDateTime kD = CodificarData(2024, 3, 10);
 
-class Prod01PromoTeste : public ::testing::Test {
+class Prod01PromoTeste : public teste::cadastros::DoisBancosTeste {
  protected:
-  void SetUp() override {
-    DefinirRelogio([] { return CodificarData(2024, 3, 12) + 0.5; });
-    bancos_ = teste::InstalarModulosDeTeste("prod01-promo");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
-  }
-  void TearDown() override {
-    LiberarModulos();
-    DefinirRelogio(nullptr);
-  }
+  Prod01PromoTeste() : DoisBancosTeste("prod01-promo") {}
 
   bool Importar(bool soDeHoje = false) {
     return ImportarProd01Promo(daEscritorioParaLoja, soDeHoje, true, kD, DmEscritorio().FDConnection1,
@@ -45,10 +35,6 @@ class Prod01PromoTeste : public ::testing::Test {
       if (p.titulo == titulo) return true;
     return false;
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST_F(Prod01PromoTeste, FaixasDoEscritorioAtualizamEAsDaLojaFicam) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "cadastros_teste.h"
-#include "modulos_teste.h"
+#include "dois_bancos_teste.h"
 #include "sync/cadastros/sql_origem.h"
 
 namespace quib {
@@ -20,19 +20,9 @@ const TDateTime kD = CodificarData(2024, 3, 10);
 
 using TPasso = bool (*)(TDestinoAtualizacao, bool, bool, TDateTime, Query&, Query&);
 
-class Prod01ReferenciasTeste : public ::testing::Test {
+class Prod01ReferenciasTeste : public teste::cadastros::DoisBancosTeste {
  protected:
-  void SetUp() override {
-    DefinirRelogio([] { return CodificarData(2024, 3, 12) + 0.5; });
-    bancos_ = teste::InstalarModulosDeTeste("prod01-referencias");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
-  }
-  void TearDown() override {
-    LiberarModulos();
-    DefinirRelogio(nullptr);
-  }
+  Prod01ReferenciasTeste() : DoisBancosTeste("prod01-referencias") {}
 
   bool Importar(TPasso passo, bool soDeHoje) {
     return passo(daEscritorioParaLoja, soDeHoje, true, kD, *DmEscritorio().QryConsulta, *DmLoja().QryConsulta);
@@ -62,10 +52,6 @@ class Prod01ReferenciasTeste : public ::testing::Test {
       r[q->Fields(0).AsString()] = q->Fields(1).IsNull() ? "<null>" : q->Fields(1).AsString();
     return r;
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST_F(Prod01ReferenciasTeste, CoresMarcasEArtigosSobrescrevemEPoupamOsDaLoja) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
+#include "dois_bancos_teste.h"
 #include "db/loja_atual.h"
-#include "modulos_teste.h"
 #include "plataforma/abortar.h"
 #include "sync/cadastros/sql_origem.h"
 
@@ -20,22 +20,13 @@ using teste::cadastros::Valor;
 
 const TDateTime kHoje = CodificarData(2024, 3, 12);
 
-class Prod01Teste : public ::testing::Test {
+class Prod01Teste : public teste::cadastros::DoisBancosTeste {
  protected:
+  Prod01Teste() : DoisBancosTeste("prod01") {}
   void SetUp() override {
-    DefinirRelogio([] { return kHoje + 0.5; });
-    bancos_ = teste::InstalarModulosDeTeste("prod01");
-    janela_ = teste::InstalarJanelaGravadora();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
+    DoisBancosTeste::SetUp();
     DefinirCodigoLoja("01");
     Lojas({"01", "05"});
-  }
-  void TearDown() override {
-    LiberarModulos();
-    LojasCadastradas.clear();
-    DefinirCodigoLoja("");
-    DefinirRelogio(nullptr);
   }
 
   // The store's Loja01 and the store list read from it.
@@ -55,10 +46,6 @@ class Prod01Teste : public ::testing::Test {
   bool Logou(const std::string& linha) const {
     return std::find(janela_->logs.begin(), janela_->logs.end(), linha) != janela_->logs.end();
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST(Prod01Selecoes, TextosDasSelecoesDependentes) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "cadastros_teste.h"
+#include "dois_bancos_teste.h"
 #include "db/loja_atual.h"
-#include "modulos_teste.h"
 #include "sync/cadastros/passos_recebimento.h"
 #include "sync/cadastros/sql_origem.h"
 
@@ -61,24 +61,13 @@ TEST(PassosRecebimento, AsOpcoesEscolhemOsPassosNaOrdemFixa) {
   EXPECT_EQ(PassosRecebimento().size(), 24u);  // 23 steps, the customers' in two lines
 }
 
-class ReceberCadastrosTeste : public ::testing::Test {
+class ReceberCadastrosTeste : public teste::cadastros::DoisBancosTeste {
  protected:
+  ReceberCadastrosTeste() : DoisBancosTeste("receber") {}
   void SetUp() override {
-    DefinirRelogio([] { return kHoje + 0.5; });
-    bancos_ = teste::InstalarModulosDeTeste("receber");
-    janela_ = teste::InstalarJanelaGravadora();
+    DoisBancosTeste::SetUp();
     janela_->controles = Controles::DoLayout();
-    loja_ = bancos_.loja.Conectar();
-    escritorio_ = bancos_.escritorio.Conectar();
     DefinirCodigoLoja("01");
-  }
-  void TearDown() override {
-    loja_.reset();
-    escritorio_.reset();
-    LiberarModulos();
-    LojasCadastradas.clear();
-    DefinirCodigoLoja("");
-    DefinirRelogio(nullptr);
   }
 
   // Every box ticked, as an operator would before a receive.
@@ -110,10 +99,6 @@ class ReceberCadastrosTeste : public ::testing::Test {
     EXPECT_EQ(ultimo.titulo, "");
     EXPECT_EQ(ultimo.maximo, 0);
   }
-
-  teste::ModulosDeTeste bancos_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> loja_, escritorio_;
 };
 
 TEST_F(ReceberCadastrosTeste, SemOpcaoNadaRodaEORecebimentoSeConclui) {
