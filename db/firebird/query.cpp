@@ -40,16 +40,16 @@ std::unique_ptr<Preparado> Preparar(Connection& con, ITransaction* tra, const st
   return p;
 }
 
-// A transaction for one statement or one array: the query's own (started when needed, with a
-// savepoint around arrays so they stay all-or-nothing) or a private one committed at the end.
+// A transaction for one statement or one array: the query's own (started when needed) or a
+// private one committed at the end. An array that takes several executes marks a savepoint first
+// in the query's own transaction, so it stays all-or-nothing; one execute is atomic by itself
+// and costs no savepoint round trips.
 class Unidade {
  public:
-  Unidade(Connection& con, Transaction* explicita, bool savepoint, bool leitura)
-      : con_(con), explicita_(explicita), savepoint_(savepoint && explicita) {
+  Unidade(Connection& con, Transaction* explicita, bool leitura) : con_(con), explicita_(explicita) {
     if (explicita_) {
       explicita_->StartTransaction();
       tra_ = explicita_->Handle();
-      if (savepoint_) Executar("SAVEPOINT QUIB_LOTE");
     } else {
       propria_ = Transaction::StartOn(con_, leitura);
       tra_ = propria_.get();
@@ -59,9 +59,15 @@ class Unidade {
     if (!concluida_) Desfazer();
   }
   ITransaction* Handle() const { return tra_; }
+  // Before an execute that leaves part of the unit to later executes.
+  void MarcarAntesDeVarias() {
+    if (!explicita_ || marcada_) return;
+    Executar("SAVEPOINT QUIB_LOTE");
+    marcada_ = true;
+  }
   void Terminar() {
     if (explicita_) {
-      if (savepoint_) Executar("RELEASE SAVEPOINT QUIB_LOTE");
+      if (marcada_) Executar("RELEASE SAVEPOINT QUIB_LOTE");
     } else {
       Chamar([&](ThrowStatusWrapper* st) { propria_->commit(st); });
       propria_.Soltar();
@@ -78,7 +84,7 @@ class Unidade {
   void Desfazer() {
     try {
       if (explicita_) {
-        if (savepoint_) Executar("ROLLBACK TO SAVEPOINT QUIB_LOTE");
+        if (marcada_) Executar("ROLLBACK TO SAVEPOINT QUIB_LOTE");
       } else {
         Chamar([&](ThrowStatusWrapper* st) { propria_->rollback(st); });
         propria_.Soltar();
@@ -88,7 +94,7 @@ class Unidade {
   }
   Connection& con_;
   Transaction* explicita_;
-  bool savepoint_;
+  bool marcada_ = false;
   Ref<ITransaction> propria_;  // the private transaction, when there is no explicit one
   ITransaction* tra_ = nullptr;
   bool concluida_ = false;
@@ -157,7 +163,7 @@ void Query::Prepare() {
   Vigiar([&] {
     connection_.EnsureConnected();
     if (Prepared()) return;
-    Unidade unidade(connection_, transaction_, false, true);
+    Unidade unidade(connection_, transaction_, true);
     PrepareInterno(unidade.Handle());
     unidade.Terminar();
   });
@@ -228,7 +234,7 @@ void Query::Open() {
 void Query::OpenInterno() {
   Close();
   connection_.EnsureConnected();
-  Unidade unidade(connection_, transaction_, false, true);
+  Unidade unidade(connection_, transaction_, true);
   PrepareInterno(unidade.Handle());
   Preparado& p = *impl_->unico;
   IAttachment* att = connection_.Attachment();
@@ -263,7 +269,7 @@ void Query::OpenSliced(int maxRows, size_t maxBytes) {
   Vigiar([&] {
     Close();
     connection_.EnsureConnected();
-    auto unidade = std::make_unique<Unidade>(connection_, transaction_, false, true);
+    auto unidade = std::make_unique<Unidade>(connection_, transaction_, true);
     PrepareInterno(unidade->Handle());
     Preparado& p = *impl_->unico;
     if (!p.temCursor) throw ErroDataset("Não é uma seleção: " + sql_);
@@ -352,7 +358,7 @@ void Query::Execute(int n, int offset) {
 void Query::ExecuteInterno(int n, int offset) {
   Close();
   connection_.EnsureConnected();
-  Unidade unidade(connection_, transaction_, n > 0, false);
+  Unidade unidade(connection_, transaction_, false);
   PrepareInterno(unidade.Handle());
   int ultimo = n == 0 ? offset : offset + n - 1;
   for (auto& par : params_)
@@ -392,6 +398,7 @@ void Query::ExecuteInterno(int n, int offset) {
   int porBloco = LinhasPorBloco(pedido);
 
   if (porBloco == 0) {
+    if (n > 1) unidade.MarcarAntesDeVarias();
     Chamar([&](ThrowStatusWrapper* st) {
       for (int linha = offset; linha <= ultimo; ++linha) executarLinha(st, tra, linha);
     });
@@ -410,6 +417,7 @@ void Query::ExecuteInterno(int n, int offset) {
   while (linha <= ultimo) {
     const int restantes = ultimo - linha + 1;
     if (restantes == 1 || porBloco < 2) {
+      if (restantes > 1) unidade.MarcarAntesDeVarias();
       Chamar([&](ThrowStatusWrapper* st) { executarLinha(st, tra, linha); });
       ++linha;
       continue;
@@ -426,6 +434,7 @@ void Query::ExecuteInterno(int n, int offset) {
       impl_->limiteDeLinhas = std::max(1, porBloco);
       continue;
     }
+    if (linhas < restantes) unidade.MarcarAntesDeVarias();
     Chamar([&](ThrowStatusWrapper* st) {
       std::vector<unsigned char> entrada(bloco->tamanhoEntrada, 0);
       // Input 0 is the block's row count; the slots after it stay null.

@@ -462,6 +462,36 @@ TEST_F(ToolkitBanco, UmBlocoLevaMaisQueOitentaECincoUpserts) {
   EXPECT_EQ(Contar("T_FILHO"), 200);
 }
 
+TEST_F(ToolkitBanco, ArrayQueFalhaNaTransacaoDoChamadorSoDesfazASi) {
+  // In the caller's transaction a failing array leaves none of its rows and keeps what the
+  // transaction wrote before it, whether it ran as one execute or several (row by row, full
+  // blocks, the short last block, a last single row), and the transaction commits after it.
+  struct Caso {
+    int maxBatchRows, linhas, falha;
+  } casos[] = {{0, 3, 2}, {0, 1, 0}, {100, 50, 49}, {100, 50, 0}, {100, 250, 249}, {100, 250, 120}, {100, 201, 200}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.maxBatchRows) + " por bloco, " + std::to_string(c.linhas) + " linhas, falha em " +
+                 std::to_string(c.falha));
+    ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_PAI"));
+    auto trans = CriarTransacao(*con_);
+    auto antes = CriarQuery(*con_, trans.get());
+    ASSERT_TRUE(IniciarTransacao(*trans));
+    ASSERT_TRUE(ExecutarSQL(*antes, "insert into T_PAI (Codigo) values (-1)"));
+    auto q = CriarQuery(*con_, trans.get());
+    q->SetSQL("insert into T_PAI (Codigo) values (:Codigo)");
+    q->SetMaxBatchRows(c.maxBatchRows);
+    q->SetArraySize(c.linhas);
+    for (int i = 0; i < c.linhas; ++i) q->ParamByName("Codigo").SetInteger(i, i == c.falha ? -1 : i);  // duplicate key
+    EXPECT_FALSE(ExecutarQuery(*q, c.linhas));
+    EXPECT_NE(UltimoErroSQL.find("PRIMARY"), std::string::npos) << UltimoErroSQL;
+    q->ParamByName("Codigo").SetInteger(c.falha, 1000);
+    ASSERT_TRUE(ExecutarQuery(*q, c.linhas)) << UltimoErroSQL;
+    EXPECT_EQ(q->RowsAffected(), c.linhas);
+    trans->Commit();
+    EXPECT_EQ(Contar("T_PAI"), c.linhas + 1);
+  }
+}
+
 TEST_F(ToolkitBanco, CommitERollbackRetendo) {
   auto trans = CriarTransacao(*con_);
   auto q = CriarQuery(*con_, trans.get());
