@@ -22,6 +22,15 @@ std::unique_ptr<TConjuntoSincronizacao> PrepararSincronizacao(TDestinoAtualizaca
   return c;
 }
 
+Query& PreparadaNoDestino(TConjuntoSincronizacao& conjunto, const std::string& sql) {
+  auto& q = conjunto.preparadasNoDestino[sql];
+  if (!q) {
+    q = CriarQuery(conjunto.destino, conjunto.Transacao.get());
+    q->SetSQL(sql);
+  }
+  return *q;
+}
+
 void EncerrarSincronizacao(std::unique_ptr<TConjuntoSincronizacao>& conjunto) { conjunto.reset(); }
 
 }  // namespace quib

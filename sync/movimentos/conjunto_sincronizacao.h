@@ -1,6 +1,7 @@
 #pragma once
 // What one kind's transfer works with: three queries on the source database, one transaction and
 // its query on the target, and one ledger query per database outside that transaction.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ struct TConjuntoSincronizacao {
   std::unique_ptr<Query> QryDestino;
   std::unique_ptr<Query> QryLedgerLoja;        // auto-committing
   std::unique_ptr<Query> QryLedgerEscritorio;  // auto-committing
+  std::map<std::string, std::unique_ptr<Query>> preparadasNoDestino;  // by text, in the transaction
 
   TConjuntoSincronizacao(Connection& origem, Connection& destino) : origem(origem), destino(destino) {}
   TConjuntoSincronizacao(const TConjuntoSincronizacao&) = delete;
@@ -32,6 +34,8 @@ struct TConjuntoSincronizacao {
 // Opens either connection that is closed and starts the target transaction.
 std::unique_ptr<TConjuntoSincronizacao> PrepararSincronizacao(TDestinoAtualizacao destino);
 void EncerrarSincronizacao(std::unique_ptr<TConjuntoSincronizacao>& conjunto);
+// A target statement of the kind's transaction, prepared once for the run whatever the row.
+Query& PreparadaNoDestino(TConjuntoSincronizacao& conjunto, const std::string& sql);
 
 // One kind's run as the worker hands it to each table transfer.
 struct TExecucaoTipo {

@@ -48,9 +48,15 @@ std::string TextoClienteOrigem(const std::string& pCodClie) {
 std::string TextoBuscaClienteDestino(const std::string& pCpf, const std::string& pCgc) {
   std::string sql = "select c.CodClie from Clie01 c\r\n";
   // Blanks only decide whether a document is there: the customer transfer writes it as read.
-  if (!Aparar(pCpf).empty()) return sql + "where (c.Cpf=" + TextoSQLAspas(pCpf) + ")";
-  if (!Aparar(pCgc).empty()) return sql + "where (c.Cgc=" + TextoSQLAspas(pCgc) + ")";
+  if (!Aparar(pCpf).empty()) return sql + "where (c.Cpf=:Documento)";
+  if (!Aparar(pCgc).empty()) return sql + "where (c.Cgc=:Documento)";
   return sql + "where (1<>1)";
+}
+
+std::string DocumentoDaBusca(const std::string& pCpf, const std::string& pCgc) {
+  if (!Aparar(pCpf).empty()) return pCpf;
+  if (!Aparar(pCgc).empty()) return pCgc;
+  return "";
 }
 
 std::string TextoHistoricoClie01(const std::string& pCodOrigem, bool pExistia) {
@@ -118,8 +124,10 @@ bool LocalizarClienteDestino(TExecucaoTipo& e, const std::string& pCodOrigem, st
       return true;
     }
 
-    auto busca = CriarQuery(e.conjunto.destino, e.conjunto.Transacao.get());
-    const TResultadoSelecao achou = AbrirSelecao(*busca, TextoBuscaClienteDestino(cpf, cgc), false);
+    // Prepared once for the run: every new customer of the run is looked for the same way.
+    Query* busca = &PreparadaNoDestino(e.conjunto, TextoBuscaClienteDestino(cpf, cgc));
+    if (fb::Param* documento = busca->FindParam("Documento")) documento->AsString(DocumentoDaBusca(cpf, cgc));
+    const TResultadoSelecao achou = AbrirSelecao(*busca, busca->SQL(), false);
     if (achou == TResultadoSelecao::Falhou) return false;  // not "missing": that would transfer it again
     const bool encontrado = achou == TResultadoSelecao::ComLinhas;
     if (!encontrado && transferido) {
@@ -132,7 +140,12 @@ bool LocalizarClienteDestino(TExecucaoTipo& e, const std::string& pCodOrigem, st
       par = enviando ? std::make_unique<ParProvisorio>(mapa, pCodOrigem, alvo)
                      : std::make_unique<ParProvisorio>(mapa, alvo, pCodOrigem);
     }
-    busca.reset();
+    busca->Close();
+    // Found after this call's own transfer: the pair is all that was missing, not a second transfer.
+    if (par && transferido) {
+      par->Confirmar();
+      continue;
+    }
 
     std::string codigo = pCodOrigem;
     if (!ImportarClie01(e.destino, codigo)) return false;

@@ -26,7 +26,9 @@ bool CopiarHistoricoClie01(TExecucaoTipo& e, const std::string& pCodOrigem, cons
 
 // Statement texts.
 std::string TextoClienteOrigem(const std::string& pCodClie);
+// The target search by Cpf, else Cgc, with the document as the parameter :Documento.
 std::string TextoBuscaClienteDestino(const std::string& pCpf, const std::string& pCgc);
+std::string DocumentoDaBusca(const std::string& pCpf, const std::string& pCgc);
 std::string TextoHistoricoClie01(const std::string& pCodOrigem, bool pExistia);  // today from the clock
 std::string TextoGravarHistoricoClie01(Dataset& pLinha, const std::string& pCodDestino);
 

@@ -44,8 +44,10 @@ TEST(ClientesTextos, Mapeamento) {
       {TextoClienteOrigem("00'5"),
        "select c.Cgc, c.Cpf,\r\n       (select count(v.Vendedor) from vend01 v where (v.Situacao='A') and "
        "(v.cpfvend=c.cpf)) as Vendedor\r\nfrom Clie01 c where (c.CodClie='00''5')"},
-      {TextoBuscaClienteDestino(" 111", "2"), "select c.CodClie from Clie01 c\r\nwhere (c.Cpf=' 111')"},
-      {TextoBuscaClienteDestino(" ", "2'2 "), "select c.CodClie from Clie01 c\r\nwhere (c.Cgc='2''2 ')"},
+      {TextoBuscaClienteDestino(" 111", "2"), "select c.CodClie from Clie01 c\r\nwhere (c.Cpf=:Documento)"},
+      {DocumentoDaBusca(" 111", "2"), " 111"},
+      {TextoBuscaClienteDestino(" ", "2'2 "), "select c.CodClie from Clie01 c\r\nwhere (c.Cgc=:Documento)"},
+      {DocumentoDaBusca(" ", "2'2 "), "2'2 "},
       {TextoBuscaClienteDestino("", "  "), "select c.CodClie from Clie01 c\r\nwhere (1<>1)"},
       {TextoHistoricoClie01("00'5", false), historico + resto},
       {TextoHistoricoClie01("00'5", true), historico + "  and (ag.Operacao<>'I')" + resto},

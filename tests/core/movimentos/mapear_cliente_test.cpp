@@ -101,16 +101,16 @@ TEST_F(MapearCliente, RecebimentoSoParaVendedoresAtivos) {
   EXPECT_EQ(Receber("000400", tmVenda), "000400");  // from the map
 }
 
-// A new customer is created at the office (and transferred a second time when found); the next
-// row of the run finds the pair and transfers nothing.
+// A new customer is created at the office and transferred once (the search after its transfer
+// only adds the pair); the next row of the run finds the pair and transfers nothing.
 TEST_F(MapearCliente, ClienteNovoEOMapaDaExecucao) {
   Cliente(*loja, "000005", "Novo", "'222'");
   Generator(*escritorio, 40);
   EXPECT_EQ(Enviar("000005"), "000041");
-  EXPECT_EQ(Importados(), 2);
+  EXPECT_EQ(Importados(), 1);
   EXPECT_EQ(Mapa(), Lista{"000005>000041"});
   EXPECT_EQ(Enviar("000005", tmDevolucaoDeCliente), "000041");
-  EXPECT_EQ(Importados(), 2);
+  EXPECT_EQ(Importados(), 1);
   EXPECT_EQ(Clientes(*escritorio), Lista{"000041|Novo|222|<null>"});
 }
 
