@@ -6,37 +6,26 @@
 
 #include <cstdlib>
 
-#include "banco_teste.h"
+#include "banco_da_suite.h"
 #include "janela_gravadora.h"
 
 namespace quib {
 namespace {
 
-using teste::JanelaGravadora;
-
-class ToolkitBanco : public ::testing::Test {
+class ToolkitBanco : public teste::BancoDaSuite<ToolkitBanco> {
  protected:
   static void SetUpTestSuite() {
-    banco_ = new teste::BancoDeTeste(teste::NovoBancoDeTeste("toolkit"));
-    auto c = banco_->Conectar();
-    auto q = CriarQuery(*c);
-    for (const char* ddl : {
-             "create table T_ITEM (Codigo integer not null primary key, Nome varchar(40), Preco numeric(15,2),"
-             " Peso double precision, Fator float, Quantidade smallint, Cadastro date, Alterado timestamp,"
-             " Obs blob sub_type 1, Foto blob sub_type 0, Total bigint, Hora time)",
-             "create table T_PAI (Codigo integer not null primary key)",
-             "create table T_FILHO (Id integer not null primary key, Pai integer,"
-             " constraint FK_FILHO_PAI foreign key (Pai) references T_PAI (Codigo))"}) {
-      q->SetSQL(ddl);
-      q->ExecSQL();
-    }
+    CriarBanco("toolkit",
+               {"create table T_ITEM (Codigo integer not null primary key, Nome varchar(40), Preco numeric(15,2),"
+                " Peso double precision, Fator float, Quantidade smallint, Cadastro date, Alterado timestamp,"
+                " Obs blob sub_type 1, Foto blob sub_type 0, Total bigint, Hora time)",
+                "create table T_PAI (Codigo integer not null primary key)",
+                "create table T_FILHO (Id integer not null primary key, Pai integer,"
+                " constraint FK_FILHO_PAI foreign key (Pai) references T_PAI (Codigo))"});
   }
-  static void TearDownTestSuite() { delete banco_; }
 
   void SetUp() override {
-    janela_ = teste::InstalarJanelaGravadora();
-    con_ = banco_->Conectar();
-    q_ = CriarQuery(*con_);
+    BancoDaSuite::SetUp();
     ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_FILHO"));
     ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_PAI"));
     ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_ITEM"));
@@ -49,13 +38,7 @@ class ToolkitBanco : public ::testing::Test {
     EXPECT_TRUE(AbrirSQL(*q, "select count(*) as N from " + tabela, false));
     return q->FieldByName("N").AsInteger();
   }
-
-  static teste::BancoDeTeste* banco_;
-  std::shared_ptr<JanelaGravadora> janela_;
-  std::unique_ptr<Connection> con_;
-  std::unique_ptr<Query> q_;
 };
-teste::BancoDeTeste* ToolkitBanco::banco_ = nullptr;
 
 TEST(ToolkitLiterais, ValoresComoOServidorLe) {
   struct Caso {

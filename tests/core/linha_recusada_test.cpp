@@ -3,29 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "banco_teste.h"
+#include "banco_da_suite.h"
 #include "db/bibliotecaDB.h"
-#include "janela_gravadora.h"
 
 namespace quib {
 namespace {
 
-class LinhaRecusadaBanco : public ::testing::Test {
+class LinhaRecusadaBanco : public teste::BancoDaSuite<LinhaRecusadaBanco> {
  protected:
   static void SetUpTestSuite() {
-    banco_ = new teste::BancoDeTeste(teste::NovoBancoDeTeste("linha-recusada"));
-    auto c = banco_->Conectar();
-    auto q = CriarQuery(*c);
-    q->SetSQL("create table T_LINHA (Loja varchar(2) not null, Codigo integer not null, Nome varchar(6),"
-              " Obs varchar(20), constraint PK_T_LINHA primary key (Loja, Codigo))");
-    q->ExecSQL();
+    CriarBanco("linha-recusada",
+               {"create table T_LINHA (Loja varchar(2) not null, Codigo integer not null, Nome varchar(6),"
+                " Obs varchar(20), constraint PK_T_LINHA primary key (Loja, Codigo))"});
   }
-  static void TearDownTestSuite() { delete banco_; }
 
   void SetUp() override {
-    janela_ = teste::InstalarJanelaGravadora();
-    con_ = banco_->Conectar();
-    q_ = CriarQuery(*con_);
+    BancoDaSuite::SetUp();
     ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_LINHA"));
     janela_->logs.clear();
   }
@@ -42,13 +35,7 @@ class LinhaRecusadaBanco : public ::testing::Test {
     }
     return ExecutarQuery(*q_, static_cast<int>(linhas.size()));
   }
-
-  static teste::BancoDeTeste* banco_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> con_;
-  std::unique_ptr<Query> q_;
 };
-teste::BancoDeTeste* LinhaRecusadaBanco::banco_ = nullptr;
 
 TEST_F(LinhaRecusadaBanco, TabelaChaveEColunaDeUmaLinhaSo) {
   const std::string longo = "; o texto da coluna Nome tem 9 caracteres e a coluna comporta 6";

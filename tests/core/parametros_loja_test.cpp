@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "banco_teste.h"
+#include "banco_da_suite.h"
 #include "db/modulos.h"
-#include "janela_gravadora.h"
 #include "registro_teste.h"
 
 namespace quib {
@@ -26,16 +25,13 @@ struct Modulo {
   const char *loja, *modulo, *entrar;
 };
 
-class ParametrosLojaTest : public testing::Test {
+class ParametrosLojaTest : public teste::BancoDaSuite<ParametrosLojaTest> {
  protected:
-  static void SetUpTestSuite() { banco_ = new teste::BancoDeTeste(teste::NovoBancoDeTeste("parametros")); }
-  static void TearDownTestSuite() { delete banco_; }
+  static void SetUpTestSuite() { CriarBanco("parametros"); }
 
   void SetUp() override {
-    janela_ = teste::InstalarJanelaGravadora();
+    BancoDaSuite::SetUp();
     DefinirSeparadorDecimal(',');
-    con_ = banco_->Conectar();
-    q_ = CriarQuery(*con_);
     Executar("delete from Loja01_Modulo");
     Executar("delete from Loja01");
     for (const char* loja : {"01", "02", "03"})
@@ -51,13 +47,7 @@ class ParametrosLojaTest : public testing::Test {
                ", " + TextoSQLAspas(m.modulo) + ", " + TextoSQLAspas(m.entrar) + ")");
   }
   ModulosDaLoja& Slot(int n) { return ParametrosLoja().Loja(n)->modulos; }
-
-  static teste::BancoDeTeste* banco_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> con_;
-  std::unique_ptr<Query> q_;
 };
-teste::BancoDeTeste* ParametrosLojaTest::banco_ = nullptr;
 
 TEST_F(ParametrosLojaTest, RegistrosDaLoja01NosSlots) {
   ASSERT_TRUE(CarregarParametrosLoja(*con_, "03"));

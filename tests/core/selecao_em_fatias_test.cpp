@@ -2,29 +2,19 @@
 // empty and failing selections told apart, and a query left half way still usable.
 #include <gtest/gtest.h>
 
-#include "banco_teste.h"
+#include "banco_da_suite.h"
 #include "db/bibliotecaDB.h"
-#include "janela_gravadora.h"
 
 namespace quib {
 namespace {
 
-class SelecaoEmFatias : public ::testing::Test {
+class SelecaoEmFatias : public teste::BancoDaSuite<SelecaoEmFatias> {
  protected:
   static void SetUpTestSuite() {
-    banco_ = new teste::BancoDeTeste(teste::NovoBancoDeTeste("fatias"));
-    auto c = banco_->Conectar();
-    auto q = CriarQuery(*c);
-    ASSERT_TRUE(ExecutarSQL(*q, "create table T_FOTO (N integer not null primary key, B blob sub_type 0)"));
-    ASSERT_TRUE(ExecutarSQL(*q, "execute block as declare i integer = 1; begin while (i <= 20) do begin "
-                                "insert into T_FOTO values (:i, lpad('', 1000, ascii_char(64 + :i))); "
-                                "i = i + 1; end end"));
-  }
-  static void TearDownTestSuite() { delete banco_; }
-  void SetUp() override {
-    janela_ = teste::InstalarJanelaGravadora();
-    con_ = banco_->Conectar();
-    q_ = CriarQuery(*con_);
+    CriarBanco("fatias", {"create table T_FOTO (N integer not null primary key, B blob sub_type 0)",
+                          "execute block as declare i integer = 1; begin while (i <= 20) do begin "
+                          "insert into T_FOTO values (:i, lpad('', 1000, ascii_char(64 + :i))); "
+                          "i = i + 1; end end"});
   }
 
   // The row count of each slice, checking that the rows come in order and whole.
@@ -44,13 +34,7 @@ class SelecaoEmFatias : public ::testing::Test {
     EXPECT_EQ(esperado, 21);
     return r;
   }
-
-  static teste::BancoDeTeste* banco_;
-  std::shared_ptr<teste::JanelaGravadora> janela_;
-  std::unique_ptr<Connection> con_;
-  std::unique_ptr<Query> q_;
 };
-teste::BancoDeTeste* SelecaoEmFatias::banco_ = nullptr;
 
 TEST_F(SelecaoEmFatias, LimitadasPorLinhasOuPorBytes) {
   EXPECT_EQ(Fatias(7, 1u << 30), (std::vector<int>{7, 7, 6}));
