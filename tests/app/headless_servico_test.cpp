@@ -72,20 +72,13 @@ class HeadlessServicoTest : public ::testing::Test {
     Executar(*loja, "insert into Param01 (EMPRESA) values ('Rede')");
     Executar(*loja, "insert into Param01_Modulo (MODULO, ENTRAR) values ('X', 'S')");
 
-    teste::ValoresReg chave = {{"LOJA", "02"},           {"UsaBancoOffLine", 1}, {"USA_VARIOS_BANCOS", 0},
-                               {"LOCAL_SERVERLETRA", 1}, {"LOCAL_SERVER", 1},    {"Caixa_Num", 3},
-                               {"USER", teste::UsuarioDeTeste()},
-                               {"CNH", teste::CodificarSenha(senha.substr(0, senha.size() - 1))},
-                               {"Quib01_SenhaSufixo", senha.substr(senha.size() - 1)},
-                               {"SERVIDOR", teste::ServidorDeTeste()},       {"CAMINHO", pasta + "/loja"},
-                               {"SERVIDORLETRA", teste::ServidorDeTeste()},  {"CAMINHOA", pasta + "/escritorio"}};
-    for (const char* n : {"NFCe", "NFeGeral_Salvar", "NFeWebServ_Visualizar", "NFeWebServ_AjustarAut", "SAT", "SAT_UTF8"})
-      chave.push_back({n, 0});
-    for (const char* n : {"NFePrint_Drive", "NFePrint_DeviceBaud", "NFePrint_PaginaDeCodigo", "NFeGeral_TpDanfe",
-                          "NFeGeral_FormaEmis", "NFeWebServ_TpAmb", "NFeWebServ_Aguardar", "NFeWebServ_Tentativas",
-                          "NFeWebServ_Intervalo", "SAT_Modelo", "SAT_PagCod"})
-      chave.push_back({n, 1});
-    registro.Escrever(chave);
+    registro.EscreverChaveDeInstalacao({{"USER", teste::UsuarioDeTeste()},
+                                        {"CNH", teste::CodificarSenha(senha.substr(0, senha.size() - 1))},
+                                        {"Quib01_SenhaSufixo", senha.substr(senha.size() - 1)},
+                                        {"SERVIDOR", teste::ServidorDeTeste()},
+                                        {"CAMINHO", pasta + "/loja"},
+                                        {"SERVIDORLETRA", teste::ServidorDeTeste()},
+                                        {"CAMINHOA", pasta + "/escritorio"}});
     // Only the circulation every 3 seconds; no start-up job.
     std::ofstream(home.caminho / "Quib01.cfg")
         << "[Receber]\r\nAtivado=0\r\nCargaDiaIniPrg=0\r\n[Enviar]\r\nAtivado=1\r\nMovIniPrg=0\r\n"

@@ -25,19 +25,6 @@ using Lista = std::vector<std::string>;
 
 const TDateTime kHoje = CodificarData(2024, 3, 12);
 
-// Every value the installation settings must find, single-database mode.
-teste::ValoresReg ChaveDaInstalacao() {
-  teste::ValoresReg v = {{"LOJA", "02"},           {"UsaBancoOffLine", 1}, {"USA_VARIOS_BANCOS", 0},
-                         {"LOCAL_SERVERLETRA", 1}, {"LOCAL_SERVER", 1},    {"Caixa_Num", 3}};
-  for (const char* n : {"NFCe", "NFeGeral_Salvar", "NFeWebServ_Visualizar", "NFeWebServ_AjustarAut", "SAT", "SAT_UTF8"})
-    v.push_back({n, 0});
-  for (const char* n : {"NFePrint_Drive", "NFePrint_DeviceBaud", "NFePrint_PaginaDeCodigo", "NFeGeral_TpDanfe",
-                        "NFeGeral_FormaEmis", "NFeWebServ_TpAmb", "NFeWebServ_Aguardar", "NFeWebServ_Tentativas",
-                        "NFeWebServ_Intervalo", "SAT_Modelo", "SAT_PagCod"})
-    v.push_back({n, 1});
-  return v;
-}
-
 void Executar(Connection& c, const std::string& sql) {
   auto q = CriarQuery(c);
   ASSERT_TRUE(ExecutarSQL(*q, sql)) << sql;
@@ -54,7 +41,7 @@ class InicioTarefasTest : public ::testing::Test {
   void SetUp() override {
     DefinirRelogio([] { return kHoje + 0.5; });
     DefinirEspera([this](std::chrono::milliseconds ms) { esperas.push_back({ms.count(), janela->logs.size()}); });
-    registro.Escrever(ChaveDaInstalacao());
+    registro.EscreverChaveDeInstalacao();
     EsquecerConfiguracaoInstalacao();
     LimparSolicitacaoDeEncerramento();
     janela = teste::InstalarJanelaGravadora();
@@ -212,9 +199,7 @@ TEST_F(InicioTarefasTest, TarefaQueLevantaVaiAoLogEAProximaRoda) {
 // An installation key without a number the settings need: the error leaves step 5, so the
 // log is not cleared, no page is chosen and no job runs; the timers are running.
 TEST_F(InicioTarefasTest, ErroNasConfiguracoesDaInstalacaoPulaOsPassosSeguintes) {
-  auto chave = ChaveDaInstalacao();
-  std::erase_if(chave, [](const auto& v) { return v.nome == "Caixa_Num"; });
-  registro.Escrever(chave);
+  registro.Escrever(teste::SemValor(teste::ChaveDeInstalacao(), "Caixa_Num"));
   ParametrosDoSistema();
   Configuracao().EnviarAtivado = Configuracao().EnviarMovIniPrg = true;
   EXPECT_THROW(ConcluirInicializacao(Ganchos()), ErroRegistro);

@@ -14,34 +14,9 @@
 namespace quib {
 namespace {
 
+using teste::ChaveDeInstalacao;
+using teste::SemValor;
 using teste::ValoresReg;
-
-// Every value that must exist in single-database mode, and nothing of the scale.
-ValoresReg ChaveMinima() {
-  ValoresReg v = {{"LOJA", "02"},          {"UsaBancoOffLine", 1},      {"USA_VARIOS_BANCOS", 0},
-                  {"LOCAL_SERVERLETRA", 1}, {"LOCAL_SERVER", 1},         {"Caixa_Num", 3}};
-  for (const char* n : {"NFCe", "NFeGeral_Salvar", "NFeWebServ_Visualizar", "NFeWebServ_AjustarAut", "SAT", "SAT_UTF8"})
-    v.push_back({n, 0});
-  for (const char* n : {"NFePrint_Drive", "NFePrint_DeviceBaud", "NFePrint_PaginaDeCodigo", "NFeGeral_TpDanfe",
-                        "NFeGeral_FormaEmis", "NFeWebServ_TpAmb", "NFeWebServ_Aguardar", "NFeWebServ_Tentativas",
-                        "NFeWebServ_Intervalo", "SAT_Modelo", "SAT_PagCod"})
-    v.push_back({n, 1});
-  return v;
-}
-
-ValoresReg Com(ValoresReg base, const ValoresReg& mudancas) {
-  for (const auto& m : mudancas) {
-    auto it = std::find_if(base.begin(), base.end(), [&](const auto& v) { return v.nome == m.nome; });
-    if (it != base.end()) *it = m;
-    else base.push_back(m);
-  }
-  return base;
-}
-
-ValoresReg Sem(ValoresReg base, const std::string& nome) {
-  std::erase_if(base, [&](const auto& v) { return v.nome == nome; });
-  return base;
-}
 
 class ConfiguracaoInstalacaoTest : public testing::Test {
  protected:
@@ -66,7 +41,7 @@ class ConfiguracaoInstalacaoTest : public testing::Test {
 };
 
 TEST_F(ConfiguracaoInstalacaoTest, ChaveMinimaEPadroes) {
-  const auto& c = Ler(ChaveMinima());
+  const auto& c = Ler(ChaveDeInstalacao());
   EXPECT_EQ(c.Loja, "02");
   EXPECT_EQ(c.LojaNumero, 2);
   EXPECT_EQ(c.Usuario, "SYSDBA");
@@ -81,35 +56,35 @@ TEST_F(ConfiguracaoInstalacaoTest, ChaveMinimaEPadroes) {
 }
 
 TEST_F(ConfiguracaoInstalacaoTest, RegrasDosValores) {
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"LOJA", "A1"}})).LojaNumero, 0);
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"LOJA", "A1"}})).Loja, "A1");
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"DbPorta", "3051"}})).Porta, "3051");
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"NFePrint_DevicePorta", "auto"}})).NFePrint_DevicePorta, "USB:DARUMA");
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"NFePrint_DevicePorta", "COM1"}})).NFePrint_DevicePorta, "COM1");
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"USER", "GERENTE"}, {"CNH", teste::CodificarSenha("segredo")}})).Senha.Revelar(),
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"LOJA", "A1"}})).LojaNumero, 0);
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"LOJA", "A1"}})).Loja, "A1");
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"DbPorta", "3051"}})).Porta, "3051");
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"NFePrint_DevicePorta", "auto"}})).NFePrint_DevicePorta, "USB:DARUMA");
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"NFePrint_DevicePorta", "COM1"}})).NFePrint_DevicePorta, "COM1");
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"USER", "GERENTE"}, {"CNH", teste::CodificarSenha("segredo")}})).Senha.Revelar(),
             "segredovtq");
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"SERVIDORLETRA", "matriz"}})).ServidorLetra, "matriz");
-  EXPECT_EQ(Ler(Com(ChaveMinima(), {{"SERVIDORLETRA", "matriz"}, {"LOCAL_SERVERLETRA", 0}})).ServidorLetra,
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"SERVIDORLETRA", "matriz"}})).ServidorLetra, "matriz");
+  EXPECT_EQ(Ler(ChaveDeInstalacao({{"SERVIDORLETRA", "matriz"}, {"LOCAL_SERVERLETRA", 0}})).ServidorLetra,
             "LOCALHOST");
 
-  const auto& nfe = Ler(Com(ChaveMinima(), {{"NFeGeral_PathSalvar", " C:\\NFe "}}));
+  const auto& nfe = Ler(ChaveDeInstalacao({{"NFeGeral_PathSalvar", " C:\\NFe "}}));
   EXPECT_EQ(nfe.NFeGeral_PathSalvar, "C:\\NFe");
   EXPECT_EQ(nfe.NFeGeral_PathSalvarMDFe, "C:\\NFe\\MDFe");
 
   // Multi-database mode: the folder by letter and the office server, trimmed, in the list;
   // LOCAL_SERVER is not needed there.
-  const auto& varios = Ler(Sem(Com(ChaveMinima(), {{"USA_VARIOS_BANCOS", 1},
-                                                   {"SERVIDORLETRA", " matriz "},
-                                                   {"LETRABANCO", "C"},
-                                                   {"CAMINHOC", "/dados/c"}}),
-                               "LOCAL_SERVER"));
+  const auto& varios = Ler(SemValor(ChaveDeInstalacao({{"USA_VARIOS_BANCOS", 1},
+                                                        {"SERVIDORLETRA", " matriz "},
+                                                        {"LETRABANCO", "C"},
+                                                        {"CAMINHOC", "/dados/c"}}),
+                                    "LOCAL_SERVER"));
   EXPECT_EQ(varios.CaminhoLoja, "/dados/c");
   EXPECT_EQ(varios.Servidores, ListaTextos{"matriz"});
 
-  const auto& balanca = Ler(Com(ChaveMinima(), {{"POSSUI_BALANCA", 1}, {"BalancaModelo", 2}, {"BalancaPorta", "COM2"},
-                                                {"BalancaBaud", 9600}, {"BalancaData", 8}, {"BalancaParity", 0},
-                                                {"BalancaStop", 1}, {"BalancaHandShake", 0}, {"BalancaTimeOut", 2000},
-                                                {"BalancaMonitorar", 1}}));
+  const auto& balanca = Ler(ChaveDeInstalacao({{"POSSUI_BALANCA", 1}, {"BalancaModelo", 2}, {"BalancaPorta", "COM2"},
+                                              {"BalancaBaud", 9600}, {"BalancaData", 8}, {"BalancaParity", 0},
+                                              {"BalancaStop", 1}, {"BalancaHandShake", 0}, {"BalancaTimeOut", 2000},
+                                              {"BalancaMonitorar", 1}}));
   EXPECT_TRUE(balanca.PossuiBalanca);
   EXPECT_EQ(balanca.BalancaBaud, 9600);
   EXPECT_TRUE(balanca.BalancaMonitorar);
@@ -122,16 +97,16 @@ TEST_F(ConfiguracaoInstalacaoTest, ValorObrigatorioAusenteOuDeOutroTipo) {
     const char* nome;
     ValoresReg chave;
   } casos[] = {
-      {"UsaBancoOffLine", Sem(ChaveMinima(), "UsaBancoOffLine")},
-      {"USA_VARIOS_BANCOS", Sem(ChaveMinima(), "USA_VARIOS_BANCOS")},
-      {"LOCAL_SERVERLETRA", Sem(ChaveMinima(), "LOCAL_SERVERLETRA")},
-      {"LOCAL_SERVER", Sem(ChaveMinima(), "LOCAL_SERVER")},
-      {"Caixa_Num", Com(ChaveMinima(), {{"Caixa_Num", "3"}})},
-      {"NFeWebServ_Intervalo", Sem(ChaveMinima(), "NFeWebServ_Intervalo")},
-      {"SAT_PagCod", Sem(ChaveMinima(), "SAT_PagCod")},
-      {"BalancaTimeOut", Com(ChaveMinima(), {{"POSSUI_BALANCA", 0}, {"BalancaModelo", 1}, {"BalancaBaud", 1},
-                                             {"BalancaData", 1}, {"BalancaParity", 1}, {"BalancaStop", 1},
-                                             {"BalancaHandShake", 1}})},
+      {"UsaBancoOffLine", SemValor(ChaveDeInstalacao(), "UsaBancoOffLine")},
+      {"USA_VARIOS_BANCOS", SemValor(ChaveDeInstalacao(), "USA_VARIOS_BANCOS")},
+      {"LOCAL_SERVERLETRA", SemValor(ChaveDeInstalacao(), "LOCAL_SERVERLETRA")},
+      {"LOCAL_SERVER", SemValor(ChaveDeInstalacao(), "LOCAL_SERVER")},
+      {"Caixa_Num", ChaveDeInstalacao({{"Caixa_Num", "3"}})},
+      {"NFeWebServ_Intervalo", SemValor(ChaveDeInstalacao(), "NFeWebServ_Intervalo")},
+      {"SAT_PagCod", SemValor(ChaveDeInstalacao(), "SAT_PagCod")},
+      {"BalancaTimeOut", ChaveDeInstalacao({{"POSSUI_BALANCA", 0}, {"BalancaModelo", 1}, {"BalancaBaud", 1},
+                                           {"BalancaData", 1}, {"BalancaParity", 1}, {"BalancaStop", 1},
+                                           {"BalancaHandShake", 1}})},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -145,7 +120,7 @@ TEST_F(ConfiguracaoInstalacaoTest, ValorObrigatorioAusenteOuDeOutroTipo) {
     EXPECT_FALSE(ConfiguracaoInstalacaoLida());
     EXPECT_FALSE(EncerramentoSolicitado());
   }
-  registro_.Escrever(ChaveMinima());
+  registro_.Escrever(ChaveDeInstalacao());
   EXPECT_TRUE(CarregarConfiguracaoInstalacao());
 }
 
@@ -157,7 +132,7 @@ TEST_F(ConfiguracaoInstalacaoTest, SemChaveOuSemLojaPedeEncerramento) {
   EXPECT_TRUE(EncerramentoSolicitado());
   EXPECT_FALSE(ConfiguracaoInstalacaoLida());
 
-  for (const ValoresReg& chave : {Sem(ChaveMinima(), "LOJA"), Com(ChaveMinima(), {{"LOJA", "   "}})}) {
+  for (const ValoresReg& chave : {SemValor(ChaveDeInstalacao(), "LOJA"), ChaveDeInstalacao({{"LOJA", "   "}})}) {
     janela_->informacoes.clear();
     LimparSolicitacaoDeEncerramento();
     registro_.Escrever(chave);
@@ -169,7 +144,7 @@ TEST_F(ConfiguracaoInstalacaoTest, SemChaveOuSemLojaPedeEncerramento) {
 }
 
 TEST_F(ConfiguracaoInstalacaoTest, SegundaChamadaNaoLeDeNovo) {
-  Ler(ChaveMinima());
+  Ler(ChaveDeInstalacao());
   registro_.Remover();
   EXPECT_TRUE(CarregarConfiguracaoInstalacao());
   EXPECT_EQ(ConfiguracaoAtual().Loja, "02");

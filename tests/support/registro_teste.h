@@ -3,12 +3,14 @@
 // VARMEL_REGISTRO pointing at it until the object goes away. Also a scoped environment variable.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,6 +47,35 @@ struct ValorReg {
 };
 using ValoresReg = std::vector<ValorReg>;
 
+// `base` with each value of `mudancas` in place of the one of the same name, or added after.
+inline ValoresReg ComValores(ValoresReg base, const ValoresReg& mudancas) {
+  for (const auto& m : mudancas) {
+    auto it = std::find_if(base.begin(), base.end(), [&](const auto& v) { return v.nome == m.nome; });
+    if (it != base.end()) *it = m;
+    else base.push_back(m);
+  }
+  return base;
+}
+
+inline ValoresReg SemValor(ValoresReg base, const std::string& nome) {
+  std::erase_if(base, [&](const auto& v) { return v.nome == nome; });
+  return base;
+}
+
+// The installation key of a single-database store 02 with every value the settings require
+// (invoice and SAT ones included), changed or completed by `mudancas`.
+inline ValoresReg ChaveDeInstalacao(const ValoresReg& mudancas = {}) {
+  ValoresReg v = {{"LOJA", std::string("02")}, {"UsaBancoOffLine", 1}, {"USA_VARIOS_BANCOS", 0},
+                  {"LOCAL_SERVERLETRA", 1},    {"LOCAL_SERVER", 1},    {"Caixa_Num", 3}};
+  for (const char* n : {"NFCe", "NFeGeral_Salvar", "NFeWebServ_Visualizar", "NFeWebServ_AjustarAut", "SAT", "SAT_UTF8"})
+    v.push_back({n, 0});
+  for (const char* n : {"NFePrint_Drive", "NFePrint_DeviceBaud", "NFePrint_PaginaDeCodigo", "NFeGeral_TpDanfe",
+                        "NFeGeral_FormaEmis", "NFeWebServ_TpAmb", "NFeWebServ_Aguardar", "NFeWebServ_Tentativas",
+                        "NFeWebServ_Intervalo", "SAT_Modelo", "SAT_PagCod"})
+    v.push_back({n, 1});
+  return ComValores(std::move(v), mudancas);
+}
+
 class RegistroDeTeste {
  public:
   RegistroDeTeste() : pasta_("registro"), arquivo_((pasta_.caminho / "VarMEL.reg").string()),
@@ -72,6 +103,7 @@ class RegistroDeTeste {
       f << "\r\n";
     }
   }
+  void EscreverChaveDeInstalacao(const ValoresReg& mudancas = {}) { Escrever(ChaveDeInstalacao(mudancas)); }
   // No file at all: a key that cannot be opened.
   void Remover() { std::filesystem::remove(arquivo_); }
   const std::string& Arquivo() const { return arquivo_; }
