@@ -115,25 +115,12 @@ void Cadastros(Connection& c, bool loja) {
 void EscreverRegistro(teste::RegistroDeTeste& registro, const std::string& lojaPasta, const std::string& escritorioPasta,
                       const std::string& servidorEscritorio) {
   const std::string senha = teste::SenhaDeTeste();
-  teste::ValoresReg chave = {{"LOJA", std::string("02")},
-                             {"UsaBancoOffLine", 1},
-                             {"USA_VARIOS_BANCOS", 0},
-                             {"LOCAL_SERVERLETRA", 1},
-                             {"LOCAL_SERVER", 1},
-                             {"Caixa_Num", 3},
-                             {"USER", teste::UsuarioDeTeste()},
-                             {"Quib01_SenhaSufixo", senha},
-                             {"SERVIDOR", teste::ServidorDeTeste()},
-                             {"CAMINHO", lojaPasta},
-                             {"SERVIDORLETRA", servidorEscritorio},
-                             {"CAMINHOA", escritorioPasta}};
-  for (const char* n : {"NFCe", "NFeGeral_Salvar", "NFeWebServ_Visualizar", "NFeWebServ_AjustarAut", "SAT", "SAT_UTF8"})
-    chave.push_back({n, 0});
-  for (const char* n : {"NFePrint_Drive", "NFePrint_DeviceBaud", "NFePrint_PaginaDeCodigo", "NFeGeral_TpDanfe",
-                        "NFeGeral_FormaEmis", "NFeWebServ_TpAmb", "NFeWebServ_Aguardar", "NFeWebServ_Tentativas",
-                        "NFeWebServ_Intervalo", "SAT_Modelo", "SAT_PagCod"})
-    chave.push_back({n, 1});
-  registro.Escrever(chave);
+  registro.EscreverChaveDeInstalacao({{"USER", teste::UsuarioDeTeste()},
+                                      {"Quib01_SenhaSufixo", senha},
+                                      {"SERVIDOR", teste::ServidorDeTeste()},
+                                      {"CAMINHO", lojaPasta},
+                                      {"SERVIDORLETRA", servidorEscritorio},
+                                      {"CAMINHOA", escritorioPasta}});
 }
 
 // Every send kind each 5 seconds; no start-up job, no timed receive of movements.
