@@ -61,14 +61,16 @@ bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
   if (AbrirSelecao(origem, selecao, false) == TResultadoSelecao::Falhou) return false;
   IniciarTransacao(transacao);
   long long gravados = 0;
-  for (origem.First(); !origem.Eof(); origem.Next()) {
+  for (origem.First(); !origem.Eof();) {
     MostrarPosicao(pDestino, kTituloClie01, static_cast<int>(gravados + 1), static_cast<int>(total));
     if (!ImportarClie01Registro(pDestino, origem, destino, pCodClie)) {
       transacao.RollbackRetaining();
       return false;
     }
-    transacao.CommitRetaining();
     ++gravados;
+    origem.Next();
+    // The last customer is committed by the real commit below: one round trip less per transfer.
+    if (!origem.Eof()) transacao.CommitRetaining();
   }
   transacao.Commit();  // a real commit ends the chain of retaining ones
 
