@@ -23,6 +23,7 @@
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "janela_muda.h"
 #include "par_de_bancos.h"
 #include "proxy_latencia.h"
 #include "sync/cadastros/sql_origem.h"
@@ -40,22 +41,6 @@ namespace {
 
 const TDateTime kData = CodificarData(2024, 3, 5);
 const int kClientes = 200, kNovos = 20, kReceber = 300, kVales = 200, kCirculacao = 100;
-
-class JanelaMuda : public Janela {
- public:
-  void AddLog(const std::string& t, bool) override {
-    if (t.find("rro") != std::string::npos || t.find("violat") != std::string::npos) std::fprintf(stderr, "%s\n", t.c_str());
-  }
-  void InicializarBarrasdePrograsso(bool, const std::string&, int, int) override {}
-  void DefinirTituloProgresso(const std::string&) override {}
-  void SetMemo2(const std::string& t) override { memo2 = t; }
-  std::string Memo2() const override { return memo2; }
-  void SetLblMsgUser(const std::string&) override {}
-  void MostrarInformacao(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void MostrarErro(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void NaThreadPrincipal(std::function<void()> f) override { f(); }
-  std::string memo2;
-};
 
 void Executar(const teste::BancoDeTeste& banco, const std::string& sql) {
   auto c = banco.Conectar();
@@ -209,7 +194,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   InicializarSqlOrigem();
-  DefinirJanela(std::make_shared<JanelaMuda>());
+  DefinirJanela(std::make_shared<bench::JanelaMuda>(bench::LinhaDeErro));
   DefinirCodigoLoja("02");
   struct Tipo {
     TTipoMovimento tipo;

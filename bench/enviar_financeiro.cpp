@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "banco_teste.h"
+#include "janela_muda.h"
 #include "par_de_bancos.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
@@ -43,26 +44,20 @@ namespace {
 
 const TDateTime kData = CodificarData(2024, 3, 5);
 
-class JanelaMuda : public Janela {
+// QUIB01_BENCH_DETALHE: the time of each log line and table title.
+class JanelaDetalhe : public bench::JanelaMuda {
  public:
-  // QUIB01_BENCH_DETALHE: the time of each log line and table title.
   void AddLog(const std::string& t, bool) override { Detalhe(t); }
   void InicializarBarrasdePrograsso(bool, const std::string& t, int p, int) override {
     if (p == -1) Detalhe(t);
   }
-  void DefinirTituloProgresso(const std::string&) override {}
-  void Detalhe(const std::string& t) {
+
+ private:
+  static void Detalhe(const std::string& t) {
     static const bool ativo = std::getenv("QUIB01_BENCH_DETALHE") != nullptr;
     static const auto inicio = Relogio::now();
     if (ativo) std::printf("  %8.2f s  %s\n", std::chrono::duration<double>(Relogio::now() - inicio).count(), t.c_str());
   }
-  void SetMemo2(const std::string& t) override { memo2 = t; }
-  std::string Memo2() const override { return memo2; }
-  void SetLblMsgUser(const std::string&) override {}
-  void MostrarInformacao(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void MostrarErro(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void NaThreadPrincipal(std::function<void()> f) override { f(); }
-  std::string memo2;
 };
 
 // n receivables of store 02 and n/4 vouchers, each with a receivable VALE + its code.
@@ -207,7 +202,7 @@ int main(int argc, char** argv) {
   const int m = argc > 3 ? std::atoi(argv[3]) : 2000;
   const std::string atraso = argc > 4 ? argv[4] : "2";
   InicializarSqlOrigem();
-  DefinirJanela(std::make_shared<JanelaMuda>());
+  DefinirJanela(std::make_shared<JanelaDetalhe>());
   DefinirCodigoLoja("02");
 
   const int linhas = n + n / 4, linhasLaco = nLaco + nLaco / 4;  // receivables written

@@ -17,6 +17,7 @@
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "janela_muda.h"
 #include "par_de_bancos.h"
 #include "proxy_latencia.h"
 #include "sync/cadastros/sql_origem.h"
@@ -29,20 +30,6 @@ using bench::Segundos;
 using bench::Vincular;
 
 namespace {
-
-class JanelaMuda : public Janela {
- public:
-  void AddLog(const std::string&, bool) override {}
-  void InicializarBarrasdePrograsso(bool, const std::string&, int, int) override {}
-  void DefinirTituloProgresso(const std::string&) override {}
-  void SetMemo2(const std::string& t) override { memo2 = t; }
-  std::string Memo2() const override { return memo2; }
-  void SetLblMsgUser(const std::string&) override {}
-  void MostrarInformacao(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void MostrarErro(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void NaThreadPrincipal(std::function<void()> f) override { f(); }
-  std::string memo2;
-};
 
 // n orders of store 02 over 730 days before 10.03.2024, cash float, sales and customer returns in
 // turn; all but the first `pendentes` recorded as sent. Also a few hundred invoices, deposits and
@@ -124,7 +111,7 @@ int main(int argc, char** argv) {
   const std::string atraso = argc > 3 ? argv[3] : "2";
   const int vezes = argc > 4 ? std::atoi(argv[4]) : 3;
   InicializarSqlOrigem();
-  DefinirJanela(std::make_shared<JanelaMuda>());
+  DefinirJanela(std::make_shared<bench::JanelaMuda>());
   DefinirCodigoLoja("02");
   DefinirRelogio([] { return CodificarData(2024, 3, 10) + 0.5; });
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "banco_teste.h"
+#include "janela_muda.h"
 #include "db/bibliotecaDB.h"
 #include "db/loja_atual.h"
 #include "pasta_temporaria.h"
@@ -48,20 +49,6 @@ namespace {
 
 constexpr int kPeriodoCorte = 120, kInicioCorte = 80, kDuracaoCorte = 10;  // seconds; off the minute marks
 constexpr auto kPassoEscrita = std::chrono::seconds(3);
-
-class JanelaMuda : public Janela {
- public:
-  void AddLog(const std::string& t, bool) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void InicializarBarrasdePrograsso(bool, const std::string&, int, int) override {}
-  void DefinirTituloProgresso(const std::string&) override {}
-  void SetMemo2(const std::string& t) override { memo2 = t; }
-  std::string Memo2() const override { return memo2; }
-  void SetLblMsgUser(const std::string&) override {}
-  void MostrarInformacao(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void MostrarErro(const std::string& t) override { std::fprintf(stderr, "%s\n", t.c_str()); }
-  void NaThreadPrincipal(std::function<void()> f) override { f(); }
-  std::string memo2;
-};
 
 // The toolkit keeps its last error in globals: the writer and the main loop take turns.
 std::mutex travaSql;
@@ -278,7 +265,7 @@ int main(int argc, char** argv) {
     if (n.empty() || *fim != '\0' || v < 1 || v > 24 * 60) return Uso();
     minutos = static_cast<int>(v);
   }
-  DefinirJanela(std::make_shared<JanelaMuda>());
+  DefinirJanela(std::make_shared<bench::JanelaMuda>([](const std::string&) { return true; }));
   DefinirCodigoLoja("02");
   const TDateTime hoje = Hoje();
 
