@@ -86,21 +86,6 @@ void Preencher(const teste::BancoDeTeste& loja, int vendas) {
                      "Cod_Usr) values ('02', '05.03.2024', 'V' || :i, 'P', 3, 7); i = i + 1; end end");
 }
 
-void EsperarProxy(const std::string& servidor, const teste::BancoDeTeste& banco) {
-  for (int tentativa = 0; tentativa < 50; ++tentativa) {
-    try {
-      fb::Connection c;
-      banco.Configurar(c);
-      c.Server = servidor;
-      c.Open();
-      return;
-    } catch (const fb::ErroBanco&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-  }
-  Falhar("reaching the proxy");
-}
-
 
 // A store table as the baseline sends it: which rows, the office key, and the ledger key of a row
 // on one side (no ledger when `chave` is empty).
@@ -217,7 +202,7 @@ int main(int argc, char** argv) {
     Cadastros(loja, false);
     Cadastros(escritorio, true);
     Preencher(loja, vendas);
-    EsperarProxy(proxy->Servidor(), escritorio);
+    if (!proxy->Aguardar(escritorio)) Falhar("reaching the proxy");
     bench::InstalarPar(loja, escritorio, proxy->Servidor());
     std::vector<Medida> driver, laco;
     for (const auto& t : tipos) {

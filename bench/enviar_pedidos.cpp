@@ -176,23 +176,6 @@ Resultado Medir(const std::string& nome, int n, void (*enviar)(), const std::str
   return {s, Contagem(escritorio)};
 }
 
-// Connects until the proxy listens.
-void EsperarProxy(const std::string& servidor) {
-  const auto sonda = teste::NovoBancoDeTeste("bench-ped-sonda");
-  for (int tentativa = 0; tentativa < 50; ++tentativa) {
-    try {
-      fb::Connection c;
-      sonda.Configurar(c);
-      c.Server = servidor;
-      c.Open();
-      return;
-    } catch (const fb::ErroBanco&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-  }
-  Falhar("reaching the proxy");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +211,7 @@ int main(int argc, char** argv) {
     std::printf("latency proxy not found (QUIB01_LATENCY_PROXY): round trips not measured\n");
     return 0;
   }
-  EsperarProxy(proxy->Servidor());
+  if (!proxy->Aguardar(teste::NovoBancoDeTeste("bench-ped-sonda"))) Falhar("reaching the proxy");
   const long v0 = proxy->Voltas();
   const Resultado driverP = Medir("driver-proxy", m, PeloDriver, proxy->Servidor());
   const long v1 = proxy->Voltas();

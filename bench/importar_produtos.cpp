@@ -254,22 +254,6 @@ Tempos LacoSimples(Connection& escritorio, Connection& loja, bool apagarCodBarra
 
 // ---- Round trips through the latency proxy ----
 
-// Connects until the proxy listens (it starts in the background), at most ~5 s.
-void EsperarProxy(const teste::BancoDeTeste& banco, const std::string& servidor) {
-  for (int i = 0; i < 100; ++i) {
-    fb::Connection c;
-    banco.Configurar(c);
-    c.Server = servidor;
-    try {
-      c.Open();
-      return;
-    } catch (const std::exception&) {
-      usleep(50000);
-    }
-  }
-  Falhar("proxy on " + servidor);
-}
-
 void ImprimirTempos(const char* nome, const Tempos& t, int n) {
   std::printf("%-34s products %8.0f rows/s | grid+barcodes %8.0f grid rows/s | prices %8.0f rows/s | audit %7.0f "
               "rows/s | total %.2f s\n",
@@ -288,8 +272,8 @@ void Viagens(const char* nome, const teste::BancoDeTeste& escritorioBd, int m, c
   }
   auto pe = bench::ProxyLatencia::Iniciar(atraso, 1), pl = bench::ProxyLatencia::Iniciar(atraso, 2);
   if (!pe || !pl) Falhar("starting the proxies");
-  EsperarProxy(escritorioBd, pe->Servidor());
-  EsperarProxy(lojaBd, pl->Servidor());
+  if (!pe->Aguardar(escritorioBd)) Falhar("proxy on " + pe->Servidor());
+  if (!pl->Aguardar(lojaBd)) Falhar("proxy on " + pl->Servidor());
   const long e0 = pe->Voltas(), l0 = pl->Voltas();
   const auto inicio = Relogio::now();
   forma(escritorioBd, lojaBd, pe->Servidor(), pl->Servidor(), apagar);

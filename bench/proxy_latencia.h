@@ -48,6 +48,23 @@ class ProxyLatencia {
   // "127.0.0.1/port": the server part of a connection string through the proxy.
   std::string Servidor() const { return "127.0.0.1/" + std::to_string(porta_); }
 
+  // Connects to `banco` through the proxy until it listens (it starts in the background), at
+  // most about 10 s; false when it never does.
+  bool Aguardar(const teste::BancoDeTeste& banco) const {
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+      try {
+        fb::Connection c;
+        banco.Configurar(c);
+        c.Server = Servidor();
+        c.Open();
+        return true;
+      } catch (const std::exception&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+    }
+    return false;
+  }
+
   // Round trips so far. The proxy rewrites its statistics once a second: waits for a write
   // made after this call.
   long Voltas() const {
