@@ -92,7 +92,7 @@ Operacao SubcomandoPendentes(const ArgumentosDoSubcomando& argumentos) {
 
 Operacao SubcomandoLiberarReenvio(const ArgumentosDoSubcomando& argumentos) {
   std::optional<TDateTime> data;
-  TTiposMovimento tipos = TiposEnviarMovimentosDaData();
+  TTiposMovimento tipos = TiposDoEnvioDeUmaData();
   for (size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& arg = argumentos[i];
     const bool temValor = i + 1 < argumentos.size();

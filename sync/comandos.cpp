@@ -130,14 +130,6 @@ Caixa& CaixaDoTipo(Controles& c, int tipo) {
   return c.*caixas[tipo];
 }
 
-TTiposMovimento TiposEnviarMovimentosDaData() {
-  TTiposMovimento tipos{};
-  for (TTipoMovimento t : {tmFundoDeCaixa, tmVenda, tmCompra, tmTransferencia, tmDespesasDaLoja, tmVales, tmDeposito,
-                           tmFechamentoCaixaPorValores, tmCirculacaoDeClientes})
-    tipos[t] = true;
-  return tipos;
-}
-
 bool EnviarMovimentosDaData(TDateTime data, const TTiposMovimento& tipos) {
   return Sincronizar(daLojaParaEcritorio, true, tipos, data);
 }

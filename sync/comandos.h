@@ -48,10 +48,8 @@ void DefinirMotores(TMotores motores);  // empty members: the real driver
 // The page 2 box of each movement kind, in kind order.
 Caixa& CaixaDoTipo(Controles& c, int tipo);
 
-// Kinds 0, 1, 2, 3, 9, 10, 11, 12 and 13.
-TTiposMovimento TiposEnviarMovimentosDaData();
 // One date's send to the office, date-filtered; the driver's result.
-bool EnviarMovimentosDaData(TDateTime data, const TTiposMovimento& tipos = TiposEnviarMovimentosDaData());
+bool EnviarMovimentosDaData(TDateTime data, const TTiposMovimento& tipos = TiposDoEnvioDeUmaData());
 
 // The store server's date into `data`. When it cannot be read the message is shown and `data`
 // is the last time read in this run (30.12.1899 when none): false.
@@ -68,7 +66,7 @@ bool ComandoEnviarMovimentos();    // (D) "&Enviar movimentos"
 bool ComandoImportarMovimentos();  // (E) "&Importar movimentos"
 // (F) "E&nviar", the menu's "Enviar movimento" and the start-up send: the pending dates, all
 // of them with "Todas" checked, else the selected one.
-bool ComandoEnviarPendentes(const TTiposMovimento& tipos = TiposEnviarMovimentosDaData());
+bool ComandoEnviarPendentes(const TTiposMovimento& tipos = TiposDoEnvioDeUmaData());
 // "&Enviar movimento (Novo)" of page 0: the pending-send counts; the window shows page 2 when true.
 bool ComandoMostrarMovimentos();
 // "&Voltar" of pages 1 and 2, "Salvar" and "&Cancelar": the idle look back.
@@ -81,7 +79,7 @@ struct TResultadoReenvio {
   bool liberado = false;   // both release statements ran
   bool pendente = false;   // the date was in the pending list after the release (and was sent)
 };
-TResultadoReenvio ConfirmarReenvio(const TTiposMovimento& tipos = TiposEnviarMovimentosDaData());
+TResultadoReenvio ConfirmarReenvio(const TTiposMovimento& tipos = TiposDoEnvioDeUmaData());
 bool ComandoConfirmarReenvio();
 
 }  // namespace quib
