@@ -17,13 +17,12 @@
 #include <ctime>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <unistd.h>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "banco_teste.h"
 #include "db/bibliotecaDB.h"
+#include "db/firebird/bloco_execute.h"
 #include "proxy_latencia.h"
 
 using namespace quib;
@@ -145,45 +144,40 @@ double Toolkit(Connection& con, int n, int rodada, Gasto* gasto = nullptr) {
   return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
-// The baseline: one prepared statement executed once per row in one transaction.
-double LoopOO(const std::string& alvo, int n, int rodada) {
-  using namespace Firebird;
-  IMaster* master = fb_get_master_interface();
-  ThrowStatusWrapper st(master->getStatus());
-  IProvider* prov = master->getDispatcher();
-  IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-  dpb->insertString(&st, isc_dpb_user_name, teste::UsuarioDeTeste().c_str());
-  dpb->insertString(&st, isc_dpb_password, teste::SenhaDeTeste().c_str());
-  dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-  IAttachment* att = prov->attachDatabase(&st, alvo.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-  IUtil* util = master->getUtilInterface();
-  auto inicio = Relogio::now();
-  ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-  std::string sql = kUpsert;
-  for (size_t p; (p = sql.find(':')) != std::string::npos;) {
-    size_t f = p + 1;
-    while (f < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[f])) || sql[f] == '_')) ++f;
-    sql.replace(p, f - p, "?");
-  }
-  IStatement* stmt = att->prepare(&st, tra, 0, sql.c_str(), SQL_DIALECT_V6, 0);
-  IMessageMetadata* meta = stmt->getInputMetadata(&st);
-  std::vector<unsigned char> buf(meta->getMessageLength(&st));
-  auto put = [&](unsigned i, const void* v, unsigned len) { std::memcpy(buf.data() + meta->getOffset(&st, i), v, len); };
-  auto putStr = [&](unsigned i, const std::string& s) {
-    uint16_t len = static_cast<uint16_t>(s.size());
-    put(i, &len, 2);
-    std::memcpy(buf.data() + meta->getOffset(&st, i) + 2, s.data(), s.size());
-  };
-  unsigned y, m, d;
-  {
+// A bare attachment on the client API, for the baselines that bypass the toolkit.
+class Anexo {
+ public:
+  explicit Anexo(const std::string& alvo)
+      : master_(Firebird::fb_get_master_interface()), st_(master_->getStatus()), prov_(master_->getDispatcher()) {
+    using namespace Firebird;
+    IXpbBuilder* dpb = master_->getUtilInterface()->getXpbBuilder(&st_, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st_, isc_dpb_user_name, teste::UsuarioDeTeste().c_str());
+    dpb->insertString(&st_, isc_dpb_password, teste::SenhaDeTeste().c_str());
+    dpb->insertString(&st_, isc_dpb_lc_ctype, "UTF8");
+    att_ = prov_->attachDatabase(&st_, alvo.c_str(), dpb->getBufferLength(&st_), dpb->getBuffer(&st_));
+    dpb->dispose();
     Data hoje = DecodificarData(Hoje());
-    y = hoje.ano, m = hoje.mes, d = hoje.dia;
+    data_ = master_->getUtilInterface()->encodeDate(hoje.ano, hoje.mes, hoje.dia);
+    ts_ = {data_, master_->getUtilInterface()->encodeTime(12, 0, 0, 0)};
   }
-  ISC_DATE data = util->encodeDate(y, m, d);
-  ISC_TIMESTAMP ts{data, util->encodeTime(12, 0, 0, 0)};
-  for (unsigned i = 0; i < meta->getCount(&st); ++i) *reinterpret_cast<short*>(buf.data() + meta->getNullOffset(&st, i)) = 0;
-  for (int i = 0; i < n; ++i) {
-    Linha l = LinhaN(i, rodada);
+  ~Anexo() {
+    att_->detach(&st_);
+    prov_->release();
+  }
+  Firebird::ThrowStatusWrapper* St() { return &st_; }
+  Firebird::IAttachment* Att() { return att_; }
+
+  // The statement's inputs from `primeira` on get row `l`'s values, as LinhaN builds them.
+  void EscreverLinha(Firebird::IMessageMetadata* meta, unsigned char* buf, unsigned primeira, const Linha& l) {
+    auto put = [&](unsigned i, const void* v, unsigned len) {
+      std::memcpy(buf + meta->getOffset(&st_, primeira + i), v, len);
+      *reinterpret_cast<short*>(buf + meta->getNullOffset(&st_, primeira + i)) = 0;
+    };
+    auto putStr = [&](unsigned i, const std::string& s) {
+      uint16_t len = static_cast<uint16_t>(s.size());
+      put(i, &len, 2);
+      std::memcpy(buf + meta->getOffset(&st_, primeira + i) + 2, s.data(), s.size());
+    };
     int64_t preco = static_cast<int64_t>(l.preco * 100 + 0.5), custo = static_cast<int64_t>(l.custo * 10000 + 0.5);
     putStr(0, l.cod);
     putStr(1, l.desc);
@@ -193,18 +187,75 @@ double LoopOO(const std::string& alvo, int n, int rodada) {
     put(5, &l.peso, 8);
     put(6, &l.estoque, 4);
     put(7, &l.grupo, 4);
-    put(8, &data, 4);
-    put(9, &ts, sizeof ts);
+    put(8, &data_, 4);
+    put(9, &ts_, sizeof ts_);
     putStr(10, "12345678");
-    stmt->execute(&st, tra, meta, buf.data(), nullptr, nullptr);
   }
-  tra->commit(&st);
+
+ private:
+  Firebird::IMaster* master_;
+  Firebird::ThrowStatusWrapper st_;
+  Firebird::IProvider* prov_;
+  Firebird::IAttachment* att_ = nullptr;
+  ISC_DATE data_;
+  ISC_TIMESTAMP ts_;
+};
+
+std::string ComInterrogacoes(std::string sql) {
+  for (size_t p; (p = sql.find(':')) != std::string::npos;) {
+    size_t f = p + 1;
+    while (f < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[f])) || sql[f] == '_')) ++f;
+    sql.replace(p, f - p, "?");
+  }
+  return sql;
+}
+
+// The baseline: one prepared statement executed once per row in one transaction.
+double LoopOO(const std::string& alvo, int n, int rodada) {
+  Anexo a(alvo);
+  auto inicio = Relogio::now();
+  Firebird::ITransaction* tra = a.Att()->startTransaction(a.St(), 0, nullptr);
+  Firebird::IStatement* stmt = a.Att()->prepare(a.St(), tra, 0, ComInterrogacoes(kUpsert).c_str(), SQL_DIALECT_V6, 0);
+  Firebird::IMessageMetadata* meta = stmt->getInputMetadata(a.St());
+  std::vector<unsigned char> buf(meta->getMessageLength(a.St()));
+  for (int i = 0; i < n; ++i) {
+    a.EscreverLinha(meta, buf.data(), 0, LinhaN(i, rodada));
+    stmt->execute(a.St(), tra, meta, buf.data(), nullptr, nullptr);
+  }
+  tra->commit(a.St());
   double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
   meta->release();
-  stmt->free(&st);
-  att->detach(&st);
-  prov->release();
-  dpb->dispose();
+  stmt->free(a.St());
+  return s;
+}
+
+// The server taking in the parameters alone: the toolkit's own block text for this statement, run
+// once per block of n rows with each block's values but a row count of 0, so no row runs. Any
+// path that carries the rows as parameters pays this on top of the rows' own work.
+double EntradaDosParametros(const std::string& alvo, int porBloco, const std::vector<std::string>& declaracoes, int n,
+                            int rodada) {
+  Anexo a(alvo);
+  Firebird::ITransaction* tra = a.Att()->startTransaction(a.St(), 0, nullptr);
+  const std::string texto = fb::TextoDoBloco(fb::AnalisarSql(kUpsert), declaracoes, porBloco);
+  Firebird::IStatement* stmt = a.Att()->prepare(a.St(), tra, 0, texto.c_str(), SQL_DIALECT_V6, 0);
+  Firebird::IMessageMetadata* meta = stmt->getInputMetadata(a.St());
+  std::vector<unsigned char> buf(meta->getMessageLength(a.St()));
+  const unsigned porLinha = static_cast<unsigned>(declaracoes.size());
+  auto inicio = Relogio::now();
+  for (int base = 0; base < n; base += porBloco) {
+    std::fill(buf.begin(), buf.end(), 0);
+    for (int r = 0; r < porBloco; ++r) {
+      if (base + r < n) a.EscreverLinha(meta, buf.data(), 1 + r * porLinha, LinhaN(base + r, rodada));
+      else
+        for (unsigned k = 0; k < porLinha; ++k)
+          *reinterpret_cast<short*>(buf.data() + meta->getNullOffset(a.St(), 1 + r * porLinha + k)) = -1;
+    }
+    stmt->execute(a.St(), tra, meta, buf.data(), nullptr, nullptr);  // QUIB_N, input 0, stays 0
+  }
+  double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+  tra->rollback(a.St());  // each block still ran its first row
+  meta->release();
+  stmt->free(a.St());
   return s;
 }
 
@@ -256,8 +307,20 @@ int Executar(int argc, char** argv) {
   Varrer(con);
   array[1] = Toolkit(con, n, 3, &gastos[1]);
   Varrer(con);
+  int porBloco = 0;
+  std::vector<std::string> declaracoes;
+  {
+    auto q = CriarQuery(con);
+    q->SetSQL(kUpsert);
+    porBloco = q->LinhasPorBloco();
+    declaracoes = q->Declaracoes();
+  }
   con.Close();
-  double tLoop = LoopOO(teste::ServidorDeTeste() + ":" + banco.caminho, n, 4);
+  const std::string alvo = teste::ServidorDeTeste() + ":" + banco.caminho;
+  const double tEntrada = porBloco == 0 ? 0
+                                        : EntradaDosParametros(alvo, porBloco, declaracoes, n, 1) +
+                                              EntradaDosParametros(alvo, porBloco, declaracoes, n, 3);
+  double tLoop = LoopOO(alvo, n, 4);
   const double tLimite = limite[0] + limite[1], tArray = array[0] + array[1];
   auto linha = [&](const char* nome, const double t[2]) {
     std::printf("%s: insert %9.0f rows/s (%.2f s), update %9.0f rows/s (%.2f s)\n", nome, n / t[0], t[0], n / t[1], t[1]);
@@ -269,6 +332,10 @@ int Executar(int argc, char** argv) {
   std::printf("ratio array/limit       : %9.2f (insert %.2f, update %.2f)\n", tLimite / tArray, limite[0] / array[0],
               limite[1] / array[1]);
   std::printf("ratio array/loop        : %9.1fx (update)\n", tLoop / array[1]);
+  std::printf("server taking in the parameters alone: %.2f s for both passes' values (the toolkit's blocks of %d"
+              " rows, none run but each block's first); a path sending the rows as parameters is at most"
+              " limit/(limit+intake) = %.2f of the limit\n",
+              tEntrada, porBloco, tLimite / (tLimite + tEntrada));
   Gasto gasto{gastos[0].preencher + gastos[1].preencher, gastos[0].executar + gastos[1].executar,
               gastos[0].cpu + gastos[1].cpu, gastos[0].preparos + gastos[1].preparos};
   std::printf("array time, both passes: filling the rows %.2f s, executing %.2f s; client CPU %.2f s, the rest"
@@ -285,15 +352,11 @@ int Executar(int argc, char** argv) {
   }
   std::string servidor = proxy->Servidor();
   con.Server = servidor;
-  for (int tentativa = 0;; ++tentativa) {  // until the proxy listens
-    try {
-      con.Open();
-      break;
-    } catch (const fb::ErroBanco&) {
-      if (tentativa == 50) throw;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+  if (!proxy->Aguardar(banco)) {
+    std::fprintf(stderr, "the latency proxy at %s never answered\n", servidor.c_str());
+    return 1;
   }
+  con.Open();
   long v0 = proxy->Voltas();
   double pArray = Toolkit(con, m, 5);
   long v1 = proxy->Voltas();

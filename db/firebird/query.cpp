@@ -171,12 +171,8 @@ void Query::Prepare() {
 
 std::vector<std::string> Query::Declaracoes() {
   Prepare();
-  std::vector<std::string> tipos(parsed_.nomes.size());
-  const Preparado& p = *impl_->unico;
-  for (size_t i = 0; i < p.entradas.size() && i < parsed_.ocorrencias.size(); ++i) {
-    std::string& tipo = tipos[parsed_.ocorrencias[i]];
-    if (tipo.empty()) tipo = mensagem::Declaracao(p.entradas[i]).value_or("");
-  }
+  std::vector<std::string> tipos;
+  PedidoDeBlocosDoComando(tipos);
   return tipos;
 }
 
@@ -351,6 +347,32 @@ void Query::FecharCursor(bool concluir) {
   impl_->saida.clear();
 }
 
+// What sizes this statement's blocks, and the declarations of the block's variables, one per
+// distinct parameter name. Needs the statement prepared.
+PedidoDeBlocos Query::PedidoDeBlocosDoComando(std::vector<std::string>& declaracoes) const {
+  const Preparado& p = *impl_->unico;
+  declaracoes.assign(parsed_.nomes.size(), "");
+  PedidoDeBlocos pedido{parsed_.nomes.size(), 0, true, !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute,
+                        maxBatchRows_, impl_->limiteDeLinhas};
+  std::vector<bool> vista(parsed_.nomes.size());
+  for (size_t i = 0; i < p.entradas.size() && i < parsed_.ocorrencias.size(); ++i) {
+    int nome = parsed_.ocorrencias[i];
+    if (vista[nome]) continue;
+    vista[nome] = true;
+    auto d = mensagem::Declaracao(p.entradas[i]);
+    pedido.declaraveis = pedido.declaraveis && d.has_value();
+    declaracoes[nome] = d.value_or("");
+    pedido.bytesPorLinha += p.entradas[i].tamanho + 8;
+  }
+  return pedido;
+}
+
+int Query::LinhasPorBloco() {
+  Prepare();
+  std::vector<std::string> declaracoes;
+  return fb::LinhasPorBloco(PedidoDeBlocosDoComando(declaracoes));
+}
+
 void Query::Execute(int n, int offset) {
   Vigiar([&] { ExecuteInterno(n, offset); });
 }
@@ -383,19 +405,8 @@ void Query::ExecuteInterno(int n, int offset) {
 
   ITransaction* tra = unidade.Handle();
 
-  // Declarations of the block's variables, one per distinct parameter name.
-  std::vector<std::string> declaracoes(parsed_.nomes.size());
-  PedidoDeBlocos pedido{parsed_.nomes.size(), 0, true, !p.temCursor && p.saidas.empty() && !parsed_.blocoExecute,
-                        maxBatchRows_, impl_->limiteDeLinhas};
-  for (size_t i = 0; i < p.entradas.size() && pedido.declaraveis; ++i) {
-    int nome = parsed_.ocorrencias[i];
-    if (!declaracoes[nome].empty()) continue;
-    auto d = mensagem::Declaracao(p.entradas[i]);
-    pedido.declaraveis = d.has_value();
-    if (d) declaracoes[nome] = *d;
-    pedido.bytesPorLinha += p.entradas[i].tamanho + 8;
-  }
-  int porBloco = LinhasPorBloco(pedido);
+  std::vector<std::string> declaracoes;
+  int porBloco = fb::LinhasPorBloco(PedidoDeBlocosDoComando(declaracoes));
 
   if (porBloco == 0) {
     if (n > 1) unidade.MarcarAntesDeVarias();

@@ -8,6 +8,7 @@
 
 #include "db/firebird/conexao.h"
 #include "db/firebird/dataset.h"
+#include "db/firebird/bloco_execute.h"
 #include "db/firebird/nomes_sql.h"
 
 namespace quib::fb {
@@ -92,6 +93,8 @@ class Query : public Dataset {
 
   // Rows per EXECUTE BLOCK batch (upper bound); 0 runs arrays row by row.
   void SetMaxBatchRows(int n) { maxBatchRows_ = n; }
+  // Rows that one block of an array of this statement carries (0: the rows go one by one).
+  int LinhasPorBloco();
 
   struct Impl;
 
@@ -103,6 +106,7 @@ class Query : public Dataset {
   void BuscarFatia();
   void FecharCursor(bool concluir);
   void ExecuteInterno(int n, int offset);
+  PedidoDeBlocos PedidoDeBlocosDoComando(std::vector<std::string>& declaracoes) const;
   Connection& connection_;
   Transaction* transaction_;
   std::string sql_;

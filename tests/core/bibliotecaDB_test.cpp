@@ -419,6 +419,10 @@ TEST_F(ToolkitBanco, ArrayEmBlocosReusaOTextoPreparadoEmCadaTamanho) {
       EXPECT_EQ(q_->FieldByName("Nome").AsString(), std::to_string(rodada) + "-" + std::to_string(i)) << c.linhas;
     }
   }
+  // The block size the query reports is the one the arrays above ran in; none when rows go one by one.
+  EXPECT_EQ(q->LinhasPorBloco(), 100);
+  q->SetMaxBatchRows(0);
+  EXPECT_EQ(q->LinhasPorBloco(), 0);
 }
 
 TEST_F(ToolkitBanco, UmBlocoLevaMaisQueOitentaECincoUpserts) {
