@@ -9,6 +9,10 @@
 // versions are swept between passes. An insert costs the server about twice an update, so
 // timing one against the other would say nothing about the path in between.
 //
+// Two more measures tell the toolkit's share from the server's: the toolkit's own block texts sent
+// by a bare client (same passes), and the server taking in the blocks' parameters with no row run,
+// which bounds every path that sends rows as parameters at limit / (limit + intake).
+//
 //   bench_array_upsert [rows=50000] [one-way delay ms for the proxy=0]
 #include <firebird/Interface.h>
 
@@ -229,31 +233,46 @@ double LoopOO(const std::string& alvo, int n, int rodada) {
   return s;
 }
 
-// The server taking in the parameters alone: the toolkit's own block text for this statement, run
-// once per block of n rows with each block's values but a row count of 0, so no row runs. Any
-// path that carries the rows as parameters pays this on top of the rows' own work.
-double EntradaDosParametros(const std::string& alvo, int porBloco, const std::vector<std::string>& declaracoes, int n,
-                            int rodada) {
+// The toolkit's own block text for this statement, sent by a bare client with the values written
+// straight into each block's message: what any client can do with these blocks.
+//   Linhas: each block runs its rows; timed from the prepare to the commit, as the toolkit's passes.
+//   SoEntrada: a row count of 0, so the server takes in every block's values and runs no row but
+//   each block's first (rolled back); timed over the executes alone. Any path that carries the
+//   rows as parameters pays this on top of the rows' own work.
+enum class Blocos { Linhas, SoEntrada };
+
+double BlocosSemToolkit(Blocos modo, const std::string& alvo, int porBloco, const std::vector<std::string>& declaracoes,
+                        int n, int rodada) {
   Anexo a(alvo);
+  auto inicio = Relogio::now();
   Firebird::ITransaction* tra = a.Att()->startTransaction(a.St(), 0, nullptr);
   const std::string texto = fb::TextoDoBloco(fb::AnalisarSql(kUpsert), declaracoes, porBloco);
   Firebird::IStatement* stmt = a.Att()->prepare(a.St(), tra, 0, texto.c_str(), SQL_DIALECT_V6, 0);
   Firebird::IMessageMetadata* meta = stmt->getInputMetadata(a.St());
   std::vector<unsigned char> buf(meta->getMessageLength(a.St()));
   const unsigned porLinha = static_cast<unsigned>(declaracoes.size());
-  auto inicio = Relogio::now();
+  if (modo == Blocos::SoEntrada) inicio = Relogio::now();
   for (int base = 0; base < n; base += porBloco) {
     std::fill(buf.begin(), buf.end(), 0);
+    const int linhas = std::min(porBloco, n - base);
+    const int contagem = modo == Blocos::Linhas ? linhas : 0;
+    std::memcpy(buf.data() + meta->getOffset(a.St(), 0), &contagem, sizeof contagem);
     for (int r = 0; r < porBloco; ++r) {
-      if (base + r < n) a.EscreverLinha(meta, buf.data(), 1 + r * porLinha, LinhaN(base + r, rodada));
+      if (r < linhas) a.EscreverLinha(meta, buf.data(), 1 + r * porLinha, LinhaN(base + r, rodada));
       else
         for (unsigned k = 0; k < porLinha; ++k)
           *reinterpret_cast<short*>(buf.data() + meta->getNullOffset(a.St(), 1 + r * porLinha + k)) = -1;
     }
-    stmt->execute(a.St(), tra, meta, buf.data(), nullptr, nullptr);  // QUIB_N, input 0, stays 0
+    stmt->execute(a.St(), tra, meta, buf.data(), nullptr, nullptr);
   }
-  double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
-  tra->rollback(a.St());  // each block still ran its first row
+  double s = 0;
+  if (modo == Blocos::Linhas) {
+    tra->commit(a.St());
+    s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+  } else {
+    s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+    tra->rollback(a.St());
+  }
   meta->release();
   stmt->free(a.St());
   return s;
@@ -315,11 +334,20 @@ int Executar(int argc, char** argv) {
     porBloco = q->LinhasPorBloco();
     declaracoes = q->Declaracoes();
   }
-  con.Close();
+  if (porBloco == 0) {
+    std::fprintf(stderr, "the toolkit sends this statement's rows one by one: no blocks to compare\n");
+    return 1;
+  }
   const std::string alvo = teste::ServidorDeTeste() + ":" + banco.caminho;
-  const double tEntrada = porBloco == 0 ? 0
-                                        : EntradaDosParametros(alvo, porBloco, declaracoes, n, 1) +
-                                              EntradaDosParametros(alvo, porBloco, declaracoes, n, 3);
+  const double tEntrada = BlocosSemToolkit(Blocos::SoEntrada, alvo, porBloco, declaracoes, n, 1) +
+                          BlocosSemToolkit(Blocos::SoEntrada, alvo, porBloco, declaracoes, n, 3);
+  double semToolkit[2];
+  Esvaziar(con);
+  semToolkit[0] = BlocosSemToolkit(Blocos::Linhas, alvo, porBloco, declaracoes, n, 5);
+  Varrer(con);
+  semToolkit[1] = BlocosSemToolkit(Blocos::Linhas, alvo, porBloco, declaracoes, n, 6);
+  Varrer(con);
+  con.Close();
   double tLoop = LoopOO(alvo, n, 4);
   const double tLimite = limite[0] + limite[1], tArray = array[0] + array[1];
   auto linha = [&](const char* nome, const double t[2]) {
@@ -328,10 +356,13 @@ int Executar(int argc, char** argv) {
   std::printf("rows: %d over TCP to 127.0.0.1, an insert pass and an update pass each, commit included\n", n);
   linha("server limit (PSQL loop)", limite);
   linha("toolkit array execution ", array);
+  linha("same blocks, bare client ", semToolkit);
   std::printf("per-row loop (OO API)   : update %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
   std::printf("ratio array/limit       : %9.2f (insert %.2f, update %.2f)\n", tLimite / tArray, limite[0] / array[0],
               limite[1] / array[1]);
   std::printf("ratio array/loop        : %9.1fx (update)\n", tLoop / array[1]);
+  std::printf("ratio bare blocks/limit : %9.2f (the toolkit's blocks with no toolkit in between)\n",
+              tLimite / (semToolkit[0] + semToolkit[1]));
   std::printf("server taking in the parameters alone: %.2f s for both passes' values (the toolkit's blocks of %d"
               " rows, none run but each block's first); a path sending the rows as parameters is at most"
               " limit/(limit+intake) = %.2f of the limit\n",
