@@ -110,11 +110,17 @@ void Esvaziar(Connection& con) {
   Varrer(con);
 }
 
+// The benchmark's upsert on a toolkit query; QUIB01_BENCH_LOTE caps its rows per block, for
+// trying other block sizes (the bare-client blocks follow the same cap).
+void PrepararUpsert(Query& q) {
+  q.SetSQL(kUpsert);
+  if (const char* lote = std::getenv("QUIB01_BENCH_LOTE")) q.SetMaxBatchRows(std::atoi(lote));
+}
+
 double Toolkit(Connection& con, int n, int rodada, Gasto* gasto = nullptr) {
   auto trans = CriarTransacao(con);
   auto q = CriarQuery(con, trans.get());
-  q->SetSQL(kUpsert);
-  if (const char* lote = std::getenv("QUIB01_BENCH_LOTE")) q->SetMaxBatchRows(std::atoi(lote));
+  PrepararUpsert(*q);
   auto inicio = Relogio::now();
   double cpu0 = CpuDoProcesso();
   q->SetArraySize(n);
@@ -330,7 +336,7 @@ int Executar(int argc, char** argv) {
   std::vector<std::string> declaracoes;
   {
     auto q = CriarQuery(con);
-    q->SetSQL(kUpsert);
+    PrepararUpsert(*q);
     porBloco = q->LinhasPorBloco();
     declaracoes = q->Declaracoes();
   }
