@@ -211,21 +211,13 @@ class Anexo {
   ISC_TIMESTAMP ts_;
 };
 
-std::string ComInterrogacoes(std::string sql) {
-  for (size_t p; (p = sql.find(':')) != std::string::npos;) {
-    size_t f = p + 1;
-    while (f < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[f])) || sql[f] == '_')) ++f;
-    sql.replace(p, f - p, "?");
-  }
-  return sql;
-}
-
 // The baseline: one prepared statement executed once per row in one transaction.
 double LoopOO(const std::string& alvo, int n, int rodada) {
   Anexo a(alvo);
   auto inicio = Relogio::now();
   Firebird::ITransaction* tra = a.Att()->startTransaction(a.St(), 0, nullptr);
-  Firebird::IStatement* stmt = a.Att()->prepare(a.St(), tra, 0, ComInterrogacoes(kUpsert).c_str(), SQL_DIALECT_V6, 0);
+  const std::string sql = fb::AnalisarSql(kUpsert).ComInterrogacoes();
+  Firebird::IStatement* stmt = a.Att()->prepare(a.St(), tra, 0, sql.c_str(), SQL_DIALECT_V6, 0);
   Firebird::IMessageMetadata* meta = stmt->getInputMetadata(a.St());
   std::vector<unsigned char> buf(meta->getMessageLength(a.St()));
   for (int i = 0; i < n; ++i) {

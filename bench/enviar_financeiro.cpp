@@ -10,20 +10,17 @@
 // The baseline pays a commit per row and per ledger record; a smaller count for it keeps a run short.
 //
 // Each receivable run also carries one voucher, with a receivable of its own, per four receivables.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "banco_teste.h"
 #include "janela_muda.h"
 #include "par_de_bancos.h"
+#include "proxy_latencia.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
@@ -149,50 +146,6 @@ Resultado Medir(const std::string& nome, int n, void (*enviar)(), const std::str
   return {s, Contagem(escritorio)};
 }
 
-// Latency proxy in front of the server, for the office connection only.
-struct Proxy {
-  int porta = 20000 + getpid() % 20000;
-  std::string stats = teste::PastaDeBancos() + "/bench-fin-proxy-" + std::to_string(getpid()) + ".json";
-  long pid = 0;
-
-  bool Iniciar(const std::string& atraso) {
-    const char* env = std::getenv("QUIB01_LATENCY_PROXY");
-    const std::string script = env ? env : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
-    if (!std::ifstream(script).good()) return false;
-    const std::string pidArq = stats + ".pid";
-    const std::string cmd = "python3 '" + script + "' " + std::to_string(porta) + " 3050 " + atraso + " --stats '" +
-                            stats + "' >/dev/null 2>&1 & echo $! > '" + pidArq + "'";
-    if (std::system(cmd.c_str()) != 0) return false;
-    std::ifstream(pidArq) >> pid;
-    std::remove(pidArq.c_str());
-    const auto sonda = teste::NovoBancoDeTeste("bench-fin-sonda");
-    for (int tentativa = 0; tentativa < 50; ++tentativa) {  // until it listens
-      try {
-        fb::Connection c;
-        sonda.Configurar(c);
-        c.Server = Servidor();
-        c.Open();
-        return true;
-      } catch (const fb::ErroBanco&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      }
-    }
-    return false;
-  }
-  std::string Servidor() const { return "127.0.0.1/" + std::to_string(porta); }
-  long Voltas() const {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the proxy writes once a second
-    std::ifstream in(stats);
-    std::string s((std::istreambuf_iterator<char>(in)), {});
-    auto p = s.find("\"turns\":");
-    return p == std::string::npos ? -1 : std::stol(s.substr(p + 8));
-  }
-  ~Proxy() {
-    if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
-    std::remove(stats.c_str());
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,18 +170,19 @@ int main(int argc, char** argv) {
               linhasLaco / laco.segundos, nLaco, nLaco / 4, laco.segundos, laco.contagem.c_str());
   std::printf("ratio of rates        : %9.1fx\n", (linhas / lote.segundos) / (linhasLaco / laco.segundos));
 
-  Proxy proxy;
-  if (!proxy.Iniciar(atraso)) {
+  // The latency proxy in front of the server, for the office connection only.
+  auto proxy = bench::ProxyLatencia::Iniciar(atraso);
+  if (!proxy || !proxy->Aguardar(teste::NovoBancoDeTeste("bench-fin-sonda"))) {
     std::printf("latency proxy not available (QUIB01_LATENCY_PROXY): round trips not measured\n");
     return 0;
   }
   const int mLaco = std::min(m, nLaco);
   const int linhasProxy = m + m / 4, linhasProxyLaco = mLaco + mLaco / 4;
-  long v0 = proxy.Voltas();
-  const Resultado loteP = Medir("lote-proxy", m, EmLote, proxy.Servidor());
-  long v1 = proxy.Voltas();
-  const Resultado lacoP = Medir("laco-proxy", mLaco, PorLinha, proxy.Servidor());
-  long v2 = proxy.Voltas();
+  long v0 = proxy->Voltas();
+  const Resultado loteP = Medir("lote-proxy", m, EmLote, proxy->Servidor());
+  long v1 = proxy->Voltas();
+  const Resultado lacoP = Medir("laco-proxy", mLaco, PorLinha, proxy->Servidor());
+  long v2 = proxy->Voltas();
   std::printf("through the proxy, office connection only (one-way delay %s ms):\n", atraso.c_str());
   std::printf("driver, array batches : %9.0f receivables/s (%d receivables, %.2f s), %.1f round trips per 1,000\n",
               linhasProxy / loteP.segundos, linhasProxy, loteP.segundos, (v1 - v0) * 1000.0 / linhasProxy);

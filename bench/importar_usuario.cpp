@@ -4,17 +4,15 @@
 // their ratio and, through the latency proxy, round trips per 1,000 rights.
 //
 //   bench_importar_usuario [rights=50000] [rights through the proxy=5000, 0: none] [one-way delay ms=0]
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "banco_teste.h"
 #include "db/modulos.h"
+#include "proxy_latencia.h"
 #include "sync/cadastros/cadastros_gerais.h"
 #include "sync/cadastros/sql_origem.h"
 
@@ -117,15 +115,6 @@ double LacoPorLinha(const teste::BancoDeTeste& escritorioBd, const teste::BancoD
   return Segundos(inicio);
 }
 
-// Round trips counted so far by the proxy (it writes its totals once a second).
-long Voltas(const std::string& arquivo) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  std::ifstream in(arquivo);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  auto p = s.find("\"turns\":");
-  return p == std::string::npos ? -1 : std::stol(s.substr(p + 8));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,39 +154,18 @@ int main(int argc, char** argv) {
   auto lojaPassoPq = teste::NovoBancoDeTeste("bench-usuario-loja-passo-proxy");
   auto lojaLacoPq = teste::NovoBancoDeTeste("bench-usuario-loja-laco-proxy");
   Preencher(escritorioPq, m);
-  const char* proxyEnv = std::getenv("QUIB01_LATENCY_PROXY");
-  const std::string script =
-      proxyEnv ? proxyEnv : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
-  if (!std::ifstream(script).good()) {
+  auto proxy = bench::ProxyLatencia::Iniciar(atraso);
+  if (!proxy) {
     std::printf("latency proxy not found (QUIB01_LATENCY_PROXY): round trips not measured\n");
     return 0;
   }
-  const int porta = 20000 + getpid() % 20000;
-  const std::string stats = teste::PastaDeBancos() + "/bench-usuario-proxy-" + std::to_string(getpid()) + ".json";
-  const std::string pid = stats + ".pid";
-  if (std::system(("python3 '" + script + "' " + std::to_string(porta) + " 3050 " + atraso + " --stats '" + stats +
-                   "' & echo $! > '" + pid + "'")
-                      .c_str()) != 0)
-    Falhar("starting the proxy");
-  const std::string servidor = "127.0.0.1/" + std::to_string(porta);
-  for (int tentativa = 0;; ++tentativa) {  // until the proxy listens
-    try {
-      Connection c;
-      lojaPassoPq.Configurar(c);
-      c.Server = servidor;
-      c.Open();
-      break;
-    } catch (const fb::ErroBanco&) {
-      if (tentativa == 50) Falhar("reaching the proxy");
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-  }
-  const long v0 = Voltas(stats);
+  if (!proxy->Aguardar(lojaPassoPq)) Falhar("reaching the proxy");
+  const std::string servidor = proxy->Servidor();
+  const long v0 = proxy->Voltas();
   const double pPasso = Passo(escritorioPq, lojaPassoPq, servidor);
-  const long v1 = Voltas(stats);
+  const long v1 = proxy->Voltas();
   const double pLaco = LacoPorLinha(escritorioPq, lojaLacoPq, servidor);
-  const long v2 = Voltas(stats);
-  std::system(("kill $(cat '" + pid + "') 2>/dev/null; rm -f '" + stats + "' '" + pid + "'").c_str());
+  const long v2 = proxy->Voltas();
   std::printf("through the proxy (%d rights, one-way delay %s ms): ImportarUsuario %.2f s, loop %.2f s\n", m,
               atraso.c_str(), pPasso, pLaco);
   std::printf("round trips per 1,000 rights (connects, reads and users included): ImportarUsuario %.1f, loop %.1f\n",

@@ -3,16 +3,14 @@
 // run's map; beside the baseline of writing one customer row with a prepared upsert and a commit.
 //
 //   bench_mapear_cliente [customers per case=20] [one-way delay ms=0]
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <thread>
 
 #include "banco_teste.h"
 #include "db/modulos.h"
+#include "proxy_latencia.h"
 #include "janela_gravadora.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/movimentos/mapear_cliente.h"
@@ -34,15 +32,6 @@ void Executar(const teste::BancoDeTeste& banco, const std::string& sql) {
   auto c = banco.Conectar();
   auto q = CriarQuery(*c);
   if (!ExecutarSQL(*q, sql)) Falhar(sql.c_str());
-}
-
-// Round trips counted so far by the proxy (it writes its totals once a second).
-long Voltas(const std::string& arquivo) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  std::ifstream in(arquivo);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  auto p = s.find("\"turns\":");
-  return p == std::string::npos ? -1 : std::stol(s.substr(p + 8));
 }
 
 std::string Codigo(int i) { return InteiroComZeros(i, 6); }
@@ -74,25 +63,13 @@ int main(int argc, char** argv) {
                              "'Antigo ' || :i, 'CPF' || :i); i = i + 1; end end");
   Executar(escritorioBd, "set generator GEN_CLIE01 to 100000");
 
-  const char* proxyEnv = std::getenv("QUIB01_LATENCY_PROXY");
-  const std::string script =
-      proxyEnv ? proxyEnv : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
-  if (!std::ifstream(script).good()) {
+  auto proxy = bench::ProxyLatencia::Iniciar(atraso);
+  if (!proxy) {
     std::printf("latency proxy not found (QUIB01_LATENCY_PROXY): round trips not measured\n");
     return 0;
   }
-  const int porta = 20000 + getpid() % 20000;
-  const std::string stats = teste::PastaDeBancos() + "/bench-mapear-proxy-" + std::to_string(getpid()) + ".json";
-  const std::string pid = stats + ".pid";
-  if (std::system(("python3 '" + script + "' " + std::to_string(porta) + " 3050 " + atraso + " --stats '" + stats +
-                   "' & echo $! > '" + pid + "'")
-                      .c_str()) != 0)
-    Falhar("starting the proxy");
-  struct PararProxy {
-    std::string pid, stats;
-    ~PararProxy() { std::system(("kill $(cat '" + pid + "') 2>/dev/null; rm -f '" + stats + "' '" + pid + "'").c_str()); }
-  } pararProxy{pid, stats};
-  const std::string servidor = "127.0.0.1/" + std::to_string(porta);
+  if (!proxy->Aguardar(lojaBd)) Falhar("reaching the proxy");
+  const std::string servidor = proxy->Servidor();
 
   auto loja = std::make_unique<TDmLoja>(false, false);
   lojaBd.Configurar(loja->FDConnection1);
@@ -101,16 +78,8 @@ int main(int argc, char** argv) {
   escritorioBd.Configurar(escritorio->FDConnection1);
   escritorio->FDConnection1.Server = servidor;
   InstalarModulos(std::move(loja), std::move(escritorio), std::make_unique<TDmMaster>());
-  for (int tentativa = 0;; ++tentativa) {  // until the proxy listens
-    try {
-      DmLoja().FDConnection1.Open();
-      DmEscritorio().FDConnection1.Open();
-      break;
-    } catch (const fb::ErroBanco&) {
-      if (tentativa == 50) Falhar("reaching the proxy");
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-  }
+  DmLoja().FDConnection1.Open();
+  DmEscritorio().FDConnection1.Open();
 
   // One kind's working set, as a send of sales holds it.
   auto conjunto = PrepararSincronizacao(daLojaParaEcritorio);
@@ -118,21 +87,21 @@ int main(int argc, char** argv) {
   AbrirTabelaVirtual(*DmMaster().cdsClie01LojaToEscritorio, true);
 
   auto medir = [&](int de, int ate, const char* oque) {
-    const long v0 = Voltas(stats);
+    const long v0 = proxy->Voltas();
     const auto inicio = Relogio::now();
     for (int i = de; i <= ate; ++i) {
       std::string codigo = Codigo(i);
       if (!MapearClienteMovimento(e, codigo)) Falhar(oque);
     }
     const double t = Segundos(inicio);
-    return Medida{Voltas(stats) - v0, t};
+    return Medida{proxy->Voltas() - v0, t};
   };
   const Medida novo = medir(1, n, "mapping new customers");
   const Medida existente = medir(n + 1, 2 * n, "mapping known customers");
   const Medida noMapa = medir(1, 2 * n, "mapping customers in the map");
 
   // Baseline: the same customers' rows written by one prepared upsert each, committed each time.
-  const long v0 = Voltas(stats);
+  const long v0 = proxy->Voltas();
   const auto inicio = Relogio::now();
   {
     auto origem = CriarQuery(DmLoja().FDConnection1);
@@ -155,7 +124,7 @@ int main(int argc, char** argv) {
     transacao.Commit();
   }
   const double tBase = Segundos(inicio);
-  const long vBase = Voltas(stats) - v0;
+  const long vBase = proxy->Voltas() - v0;
   conjunto.reset();
   LiberarModulos();
 
@@ -165,13 +134,13 @@ int main(int argc, char** argv) {
     std::printf("%-42s: %6.1f round trips, %7.1f ms per customer\n", oque, double(m.voltas) / quantos,
                 m.segundos * 1000 / quantos);
   };
-  linha("new to the office (transferred twice)", novo, n);
+  linha("new to the office (transferred once)", novo, n);
   linha("known to the office under another code", existente, n);
   linha("already in the run's map", noMapa, 2 * n);
   linha("baseline: read + one prepared upsert each", Medida{vBase, tBase}, n);
   int transferencias = 0;
   for (const auto& l : janela->logs) transferencias += l == "Importado Cadastro de cliente";
-  std::printf("customer transfers: %d (new customers twice, known ones once)\n", transferencias);
+  std::printf("customer transfers: %d (each customer once)\n", transferencias);
   std::printf("ratio new/baseline: %.1fx, known/baseline: %.1fx\n", double(novo.voltas) / vBase,
               double(existente.voltas) / vBase);
   return 0;

@@ -38,11 +38,12 @@ class ProxyLatencia {
   }
   ProxyLatencia(ProxyLatencia&& o) noexcept : porta_(o.porta_), pid_(o.pid_), stats_(std::move(o.stats_)) { o.pid_ = 0; }
   ProxyLatencia& operator=(ProxyLatencia&&) = delete;
+  // The proxy writes its statistics once more when it stops: the file goes after it has gone.
   ~ProxyLatencia() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      std::filesystem::remove(stats_);
-    }
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::filesystem::remove(stats_);
   }
 
   // "127.0.0.1/port": the server part of a connection string through the proxy.

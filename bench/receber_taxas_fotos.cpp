@@ -5,7 +5,6 @@
 // prints each one's peak memory for two photo counts.
 //
 //   bench_receber_taxas_fotos [rates=30000] [photos=500] [photo KB=200] [one-way delay ms=0]
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "banco_teste.h"
 #include "db/modulos.h"
+#include "proxy_latencia.h"
 #include "sync/cadastros/prod01_ncm.h"
 #include "sync/cadastros/prod01_referencias.h"
 #include "sync/cadastros/sql_origem.h"
@@ -126,15 +124,6 @@ double PorLinha(const teste::BancoDeTeste& escritorioBd, const teste::BancoDeTes
   return Segundos(inicio);
 }
 
-// Round trips so far, as the proxy last wrote them (once a second).
-long Voltas(const std::string& arquivo) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  std::ifstream in(arquivo);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
-  auto p = s.find("\"turns\":");
-  return p == std::string::npos ? -1 : std::stol(s.substr(p + 8));
-}
-
 // ---- Photos ----
 
 void PreencherFotos(const teste::BancoDeTeste& escritorio, int n, int kb) {
@@ -210,48 +199,20 @@ int Taxas(int n, const std::string& atraso) {
   std::printf("(reading the office codes and rates alone, in both: %.2f s)\n", tLeitura);
 
   // Round trips: both again through the latency proxy, which counts them.
-  const std::string script = std::getenv("QUIB01_LATENCY_PROXY") ? std::getenv("QUIB01_LATENCY_PROXY")
-                                                                   : std::string(QUIB01_SOURCE_DIR) +
-                                                                         "/../shared/tools/latency-proxy.py";
-  if (!std::ifstream(script).good()) {
+  auto proxy = bench::ProxyLatencia::Iniciar(atraso);
+  if (!proxy) {
     std::printf("latency proxy not found (QUIB01_LATENCY_PROXY): round trips not measured\n");
     return 0;
   }
-  const std::string porta = std::to_string(20000 + getpid() % 20000);
-  const std::string stats = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + ".json";
-  std::fflush(stdout);
-  const pid_t proxy = fork();
-  if (proxy == 0) {
-    execlp("python3", "python3", script.c_str(), porta.c_str(), "3050", atraso.c_str(), "--stats", stats.c_str(),
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const std::string servidor = "127.0.0.1/" + porta;
-  for (int tentativa = 0;; ++tentativa) {  // until the proxy listens
-    try {
-      fb::Connection c;
-      escritorio.Configurar(c);
-      c.Server = servidor;
-      c.Open();
-      break;
-    } catch (const fb::ErroBanco&) {
-      if (tentativa == 50) {
-        kill(proxy, SIGTERM);
-        Falhar("connecting through the proxy");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-  }
+  if (!proxy->Aguardar(escritorio)) Falhar("connecting through the proxy");
+  const std::string servidor = proxy->Servidor();
   Executar(lojaPasso, "update Prod01_NcmTaxa set Fonte = 'antiga'");
   Executar(lojaLinha, "update Prod01_NcmTaxa set Fonte = 'antiga'");
-  const long v0 = Voltas(stats);
+  const long v0 = proxy->Voltas();
   const double pPasso = PeloPasso(escritorio, lojaPasso, servidor);
-  const long v1 = Voltas(stats);
+  const long v1 = proxy->Voltas();
   const double pLinha = PorLinha(escritorio, lojaLinha, servidor);
-  const long v2 = Voltas(stats);
-  kill(proxy, SIGTERM);
-  waitpid(proxy, nullptr, 0);
-  std::remove(stats.c_str());
+  const long v2 = proxy->Voltas();
   std::printf("through the proxy (one-way delay %s ms): step %.2f s, per row %.2f s\n", atraso.c_str(), pPasso,
               pLinha);
   std::printf("round trips per 1,000 rates: step %.1f, per row %.1f\n", (v1 - v0) * 1000.0 / n,
