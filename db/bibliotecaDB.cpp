@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "db/linha_recusada.h"
+#include "db/sql_para_mostrar.h"
 #include "db/utilitarios.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
@@ -37,11 +38,15 @@ void Acrescentar(std::string& lista, const std::string& separador, const std::st
 
 std::atomic<int> gErrosReportados{0};  // read by the stop thread too
 
+// `sql`: the statement as shown, with the failing row's values in place of its parameters.
 void ReportarErro(const std::string& sql, const std::string& mensagem) {
   ++gErrosReportados;
   JanelaAtual().SetMemo2(sql);
   JanelaAtual().AddLog(mensagem, true);
 }
+
+// A statement run once, or a selection: row 0 of its parameters.
+std::string SqlDeUmaLinha(Query& query, const std::string& sql) { return SqlComValores(sql, query.Params(), 0); }
 
 enum class Suporte { Completo, Silencioso };
 
@@ -125,7 +130,7 @@ TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscar
     }
     return query.IsEmpty() ? TResultadoSelecao::Vazia : TResultadoSelecao::ComLinhas;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
-    ReportarErro(sql, e.what());
+    ReportarErro(SqlDeUmaLinha(query, sql), e.what());
     return TResultadoSelecao::Falhou;
   }
 }
@@ -143,7 +148,7 @@ TResultadoSelecao AbrirSelecaoEmFatias(Query& query, const std::string& sql, int
     query.OpenSliced(linhas, bytes);
     return query.IsEmpty() ? TResultadoSelecao::Vazia : TResultadoSelecao::ComLinhas;
   } catch (const std::exception& e) {
-    ReportarErro(sql, e.what());
+    ReportarErro(SqlDeUmaLinha(query, sql), e.what());
     return TResultadoSelecao::Falhou;
   }
 }
@@ -153,7 +158,7 @@ TResultadoSelecao ProximaFatia(Query& query) {
   try {
     return query.NextSlice() ? TResultadoSelecao::ComLinhas : TResultadoSelecao::Vazia;
   } catch (const std::exception& e) {
-    ReportarErro(query.SQL(), e.what());
+    ReportarErro(SqlDeUmaLinha(query, query.SQL()), e.what());
     return TResultadoSelecao::Falhou;
   }
 }
@@ -167,9 +172,9 @@ bool ExecutarQuery(Query& query, int linhas) {
     return true;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
     UltimoErroSQL = e.what();
-    ReportarErro(query.SQL(), UltimoErroSQL);
-    if (const std::string linha = DescreverLinhaRecusada(query, linhas, e); !linha.empty())
-      JanelaAtual().AddLog(linha, false);
+    const TLinhaRecusada recusada = AcharLinhaRecusada(query, linhas, e);
+    ReportarErro(SqlParaMostrar(query, recusada.linha), UltimoErroSQL);
+    if (!recusada.descricao.empty()) JanelaAtual().AddLog(recusada.descricao, false);
     return false;
   }
 }
@@ -184,11 +189,11 @@ TResultadoTentativa TentarExecutar(Query& query) {
   } catch (const fb::ErroBanco& e) {
     if (query.GetConnection().Connected() && !fb::ErroDeBloqueio(e.CodigoGds())) return TResultadoTentativa::Recusada;
     UltimoErroSQL = e.what();
-    ReportarErro(query.SQL(), UltimoErroSQL);
+    ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
     return TResultadoTentativa::Interrompida;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
     UltimoErroSQL = e.what();
-    ReportarErro(query.SQL(), UltimoErroSQL);
+    ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
     return TResultadoTentativa::Interrompida;
   }
 }

@@ -74,12 +74,16 @@ TEST_F(LinhaRecusadaBanco, NoLoteALinhaComOTextoLongoDemais) {
                     {{1, "A"}, {2, "ABCDEFGH"}, {3, "C"}}));
   EXPECT_EQ(janela_->logs.back(), "Linha recusada: tabela T_LINHA, chave Loja='02', Codigo=2; o texto da coluna Nome "
                                   "tem 8 caracteres e a coluna comporta 6");
+  // The SQL memo shows that row's values; what ran keeps its parameters.
+  EXPECT_EQ(janela_->memo2, "insert into T_LINHA (Loja, Codigo, Nome) values ('02', 2, 'ABCDEFGH')");
+  EXPECT_EQ(q_->SQL(), "insert into T_LINHA (Loja, Codigo, Nome) values (:Loja, :Codigo, :Nome)");
 
   // Another refusal in a batch cannot be pinned to a row: the batch is named.
   janela_->logs.clear();
   EXPECT_FALSE(Lote("insert into T_LINHA (Loja, Codigo, Nome) values (:Loja, :Codigo, :Nome)",
                     {{1, "A"}, {1, "B"}, {3, "C"}}));
   EXPECT_EQ(janela_->logs.back(), "Linha recusada: tabela T_LINHA, uma das 3 linhas do lote");
+  EXPECT_EQ(janela_->memo2, "insert into T_LINHA (Loja, Codigo, Nome) values (:Loja, :Codigo, :Nome)");
 }
 
 TEST_F(LinhaRecusadaBanco, SelecaoQueFalhaNaoGanhaLinha) {

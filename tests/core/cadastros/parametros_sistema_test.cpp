@@ -37,7 +37,7 @@ TEST_F(ParametrosSistemaTeste, EmailGuardaASenhaExataENaoAMostraQuandoFalha) {
     const char* memo;
   } casos[] = {
       {"inserting", "update or insert into Cad_Email (Id,Smtp,Porta,Usuario,Ssl,Replay,Cod_Usr) \r\n values (1,"},
-      {"updating", "Update Cad_Email set Senha=:Senha\r\nWhere (Id=1)"},
+      {"updating", "Update Cad_Email set Senha=***\r\nWhere (Id=1)"},
   };
   Executar(*loja_, {"create exception E_EMAIL_TESTE 'recusado'"});
   for (const auto& c : casos) {
