@@ -66,7 +66,7 @@ TEST_F(ComandoMovimentosBanco, LinhaRecusadaPeloEscritorioNomeadaNoLog) {
                   "values ('02', '05.03.2024', 'V09', 'PRESENTE-O-DIA-TODO', 1)");
   EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, Opcoes(k05_03_2024, true, {13})), 1);
   EXPECT_TRUE(janela->LogContem("Linha recusada: tabela Clie01_Circula, chave Loja='02', Vendedor='V09', "
-                                "Data=05.03.2024; o texto da coluna VendedorPresenca tem 19 caracteres e a coluna "
+                                "Data='05.03.2024'; o texto da coluna VendedorPresenca tem 19 caracteres e a coluna "
                                 "comporta 10"))
       << janela->logs.back();
   EXPECT_EQ(Vendedores(*escritorio), Lista{});
