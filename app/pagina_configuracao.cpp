@@ -74,8 +74,12 @@ QWidget* TPaginaConfiguracao::CriarAbaEnviar() {
   for (const auto& b : ChavesBooleanas())
     if (std::string(b.secao) == "Enviar") layout->addWidget(CriarCaixa(b));
 
+  // The intervals in two columns of label and time box: in one column they do not fit the
+  // height the window leaves the page.
   auto* grade = new QGridLayout;
-  int linha = 0;
+  grade->setHorizontalSpacing(12);
+  const int linhas = (static_cast<int>(ChavesIntervalo().size()) + 1) / 2;
+  int n = 0;
   for (const auto& i : ChavesIntervalo()) {
     auto* rotulo = new QLabel(QString::fromUtf8(i.rotulo), aba);
     rotulo->setObjectName(QString("lblConfigEnviar%1").arg(i.chave));
@@ -84,11 +88,13 @@ QWidget* TPaginaConfiguracao::CriarAbaEnviar() {
     picker->setDisplayFormat("HH:mm:ss");
     rotulo->setBuddy(picker);
     ligacao_.Ligar(controles_.*i.campo, picker, rotulo);
-    grade->addWidget(rotulo, linha, 0);
-    grade->addWidget(picker, linha, 1);
-    ++linha;
+    const int coluna = n / linhas * 3;
+    grade->addWidget(rotulo, n % linhas, coluna);
+    grade->addWidget(picker, n % linhas, coluna + 1);
+    ++n;
   }
-  grade->setColumnStretch(2, 1);
+  grade->setColumnMinimumWidth(2, 24);  // between the two columns
+  grade->setColumnStretch(5, 1);
   layout->addLayout(grade);
   layout->addStretch();
   return aba;

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -212,7 +214,16 @@ QWidget* CriarPaginaMovimentos(Montagem& m, QWidget* pai) {
   auto* lista = new QVBoxLayout(tipos);
   lista->setSpacing(0);
   for (const auto& c : kTipos) lista->addWidget(NovaCaixa(m, c, tipos));
-  corpo->addWidget(tipos);
+  // The fifteen boxes are taller than the room the window leaves the page: they scroll rather
+  // than squeeze into each other.
+  auto* rolagem = new QScrollArea(pagina);
+  rolagem->setObjectName("ScrSicronizarTipos");
+  rolagem->setFrameShape(QFrame::NoFrame);
+  rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rolagem->setWidget(tipos);
+  rolagem->setWidgetResizable(true);
+  rolagem->setMinimumWidth(tipos->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+  corpo->addWidget(rolagem);
 
   corpo->addWidget(NovoPainelDePendentes(
       m, "PnlMovExportar", "DBGridMovExportar",

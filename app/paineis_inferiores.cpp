@@ -77,9 +77,12 @@ QWidget* CriarPainelProgresso(Montagem& m, QWidget* pai) {
   medidor->setFixedHeight(14);
   coluna->addWidget(titulo);
   coluna->addWidget(medidor);
-  QSizePolicy politica = painel->sizePolicy();
-  politica.setRetainSizeWhenHidden(true);  // nothing below moves when the panel comes and goes
-  painel->setSizePolicy(politica);
+  // Nothing moves when the panel or its gauge comes and goes.
+  for (QWidget* w : {static_cast<QWidget*>(painel), static_cast<QWidget*>(medidor)}) {
+    QSizePolicy politica = w->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(politica);
+  }
   m.ligacao.Ligar(m.controles.PnlProgressBar, painel);
   return painel;
 }
