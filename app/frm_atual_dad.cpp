@@ -15,12 +15,14 @@
 
 #include "app/bandeja.h"
 #include "app/comandos_janela.h"
+#include "app/eventos_tela.h"
 #include "app/frm_mini_progresso.h"
 #include "app/frm_senha.h"
 #include "app/ligacao_controles.h"
 #include "app/medidor.h"
 #include "app/pagina_configuracao.h"
 #include "app/paginas.h"
+#include "app/titulo_aplicacao.h"
 #include "plataforma/formatos.h"
 #include "sync/comandos.h"
 #include "update/atualizacao.h"
@@ -142,7 +144,10 @@ GanchosDeInicio TFrmAtualDad::Ganchos() {
 void TFrmAtualDad::closeEvent(QCloseEvent* evento) {
   evento->ignore();
   if (TOcupado::Ocupado() || !controles.SpeedButton5.enabled) return;  // an operation runs
-  if (senha_ && senha_->exec() != QDialog::Accepted) return;
+  if (senha_) {
+    CriarComLegendaPropria(senha_);
+    if (senha_->exec() != QDialog::Accepted) return;
+  }
   bandeja_->Remover();
   evento->accept();
   QCoreApplication::quit();
@@ -184,6 +189,7 @@ void TFrmAtualDad::InicializarBarrasdePrograsso(bool pHabilita, const std::strin
 
   if (!isVisible())
     AtualizarMiniProgresso(pHabilita, pTitulo, texto, pProgresso, pQtMaxRegistro, emZero);
+  DeixarATelaAndar();
 }
 
 void TFrmAtualDad::DefinirTituloProgresso(const std::string& pTitulo) {
@@ -194,6 +200,17 @@ void TFrmAtualDad::DefinirTituloProgresso(const std::string& pTitulo) {
     miniProgresso_->Lbl_Cliente->setText(texto);
     miniProgresso_->Lbl_Cliente->repaint();
   }
+  DeixarATelaAndar();
+}
+
+// An operation reports its progress often: at most every kVoltaDaTelaMs the window system's
+// events go through, so the windows repaint when uncovered and the timers' countdowns move.
+void TFrmAtualDad::DeixarATelaAndar() {
+  if (voltaDaTela_.isValid() && voltaDaTela_.elapsed() < kVoltaDaTelaMs) return;
+  voltaDaTela_.start();
+  DeixarPassarEventosDaTela();
+  SincronizarControles();  // what the timers' ticks wrote meanwhile
+  PintarPendentes();
 }
 
 // No event loop runs while an operation works, so the progress is painted at once.
@@ -216,7 +233,7 @@ void TFrmAtualDad::AtualizarMiniProgresso(bool pHabilita, const std::string& pTi
   if (!miniProgresso_) {
     miniProgresso_ = std::make_unique<TFrmMiniProgresso>();
     miniProgresso_->PosicionarNoCanto();
-    miniProgresso_->show();
+    miniProgresso_->MostrarNaTela();
   }
   miniProgresso_->Lbl_Cliente->setText(texto);
   miniProgresso_->GaugeImportacao->setVisible(!pTitulo.empty());
@@ -243,6 +260,7 @@ void TFrmAtualDad::MostrarCaixa(int icone, const char* titulo, const std::string
   QWidget* dono = isVisible() && isEnabled() ? this : nullptr;
   QMessageBox caixa(static_cast<QMessageBox::Icon>(icone), QString::fromUtf8(titulo),
                     QString::fromStdString(texto), QMessageBox::Ok, dono);
+  CriarComLegendaPropria(&caixa);
   caixa.exec();
 }
 
@@ -254,6 +272,8 @@ void TFrmAtualDad::MostrarErro(const std::string& texto) { MostrarCaixa(QMessage
 void TFrmAtualDad::ProcessarMensagens() {
   SincronizarControles();
   QCoreApplication::processEvents();
+  SincronizarControles();  // what the events' handlers (a timer's tick) wrote, shown at once
+  PintarPendentes();
 }
 
 void TFrmAtualDad::CursorEspera(bool ativo) {

@@ -3,6 +3,7 @@
 // The main window "Atualizador de Dados": four pages shown one at a time, the SQL memo, the
 // progress panel and the status panel below them, and the context menu. It is the core's window
 // port and keeps the control model bound to its widgets.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -74,6 +75,7 @@ class TFrmAtualDad : public QMainWindow, public Janela {
   void Centralizar();
   void MostrarCaixa(int icone, const char* titulo, const std::string& texto);
   void RepintarProgresso(bool medidorEmZero);
+  void DeixarATelaAndar();
   void AtualizarMiniProgresso(bool pHabilita, const std::string& pTitulo, const QString& texto,
                               int pProgresso, int pQtMaxRegistro, bool medidorEmZero);
 
@@ -90,6 +92,8 @@ class TFrmAtualDad : public QMainWindow, public Janela {
   std::string memo2Texto_;
   std::unique_ptr<TFrmMiniProgresso> miniProgresso_;
   int cursoresEspera_ = 0;
+  static constexpr int kVoltaDaTelaMs = 200;
+  QElapsedTimer voltaDaTela_;
 };
 
 }  // namespace quib

@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/eventos_tela.h"
 #include "app/medidor.h"
+#include "app/titulo_aplicacao.h"
 
 namespace quib {
 
@@ -15,9 +17,15 @@ TFrmMiniProgresso::TFrmMiniProgresso()
                            Qt::WindowDoesNotAcceptFocus) {
   setObjectName("FrmMiniProgresso");
   setWindowTitle("Progresso");
-  setAttribute(Qt::WA_TranslucentBackground);  // only the title and the gauge show
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(254, 20);
+  // An opaque silver box: a see-through background needs a compositor, and without one the
+  // window system shows black behind the dark title.
+  QPalette paleta = palette();
+  paleta.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+  paleta.setColor(QPalette::WindowText, Qt::black);
+  setPalette(paleta);
+  setAutoFillBackground(true);
 
   Lbl_Cliente = new QLabel(this);
   Lbl_Cliente->setObjectName("Lbl_Cliente");
@@ -45,6 +53,12 @@ void TFrmMiniProgresso::PosicionarNoCanto() {
   if (!tela) return;
   const QRect r = tela->geometry();
   move(r.x() + r.width() - width() - 20, r.y() + r.height() - height() - 60);
+}
+
+void TFrmMiniProgresso::MostrarNaTela() {
+  CriarComLegendaPropria(this);
+  show();
+  AguardarExposicao(this);
 }
 
 }  // namespace quib

@@ -15,6 +15,9 @@ class TFrmMiniProgresso : public QWidget {
 
   // Top = screen height − own height − 60, left = screen width − own width − 20.
   void PosicionarNoCanto();
+  // Shows the window and waits until the window system has put it on the screen: an operation
+  // holds the interface thread, and what is painted before that never shows.
+  void MostrarNaTela();
 
   QLabel* Lbl_Cliente;
   QProgressBar* GaugeImportacao;

@@ -14,6 +14,7 @@
 #include "app/janela_headless.h"
 #include "app/linha_de_comando.h"
 #include "app/sinais.h"
+#include "app/titulo_aplicacao.h"
 #include "db/configuracao_arquivo.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/parada.h"
@@ -56,6 +57,7 @@ int ExecutarJanela(TAplicacao& aplicacao) {
     QMessageBox::information(nullptr, kTituloAplicacao, QString::fromUtf8(kMensagemOutraCopia));
     return 1;
   }
+  DefinirTituloDaAplicacao();  // after the look for a running copy, as that looks for the title
   // Only an accepted close ends the program: a dialog or the small progress window closed while
   // the main window is hidden does not.
   aplicacao.setQuitOnLastWindowClosed(false);

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev
   python3 procps
+  xvfb x11-utils  # the window's titles read from a virtual X server
 )
 
 missing=()

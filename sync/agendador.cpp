@@ -66,12 +66,14 @@ void TAgendador::DefinirIntervalosReceber(long long prod01, long long usuario) {
 void TAgendador::Reiniciar() { *this = TAgendador{}; }
 
 void TAgendador::Tick() {
-  if (emTick_) return;
+  // A tick let through while a tick works only counts: the send counters move, nothing starts.
+  const bool aninhado = emTick_;
   emTick_ = true;
   struct Fim {
     bool& emTick;
-    ~Fim() { emTick = false; }
-  } fim{emTick_};
+    bool aninhado;
+    ~Fim() { emTick = aninhado; }
+  } fim{emTick_, aninhado};
   const auto proteger = [](void (TAgendador::*timer)(), TAgendador& a) {
     try {
       (a.*timer)();
@@ -82,16 +84,17 @@ void TAgendador::Tick() {
     }
   };
   if (TimerEnviarAtivo) proteger(&TAgendador::TickEnviar, *this);
-  if (TimerImportaDemaisCadastrosAtivo) proteger(&TAgendador::TickImportaDemaisCadastros, *this);
+  if (TimerImportaDemaisCadastrosAtivo && !aninhado) proteger(&TAgendador::TickImportaDemaisCadastros, *this);
 }
 
 void TAgendador::TickEnviar() {
   if (!Configuracao().EnviarAtivado) return;
-  // Never a second synchronization inside a running operation, timed or commanded.
+  for (int c = 0; c < kContadoresEnvio; ++c) Incrementar(static_cast<TContador>(c));
+  // Never a second synchronization inside a running operation, timed or commanded: the counters
+  // go on, and what fell due meanwhile is sent at the first tick after it.
   if (TOcupado::Ocupado() || !JanelaAtual().controles.BtnReceberCadastros.enabled) return;
   TOcupado ocupado;
   if (!ocupado) return;
-  for (int c = 0; c < kContadoresEnvio; ++c) Incrementar(static_cast<TContador>(c));
   const Controles& tela = JanelaAtual().controles;
   TEnviosDevidos devidos{};
   bool algum = false;

@@ -70,8 +70,9 @@ class TAgendador {
   void IniciarTimers() { TimerEnviarAtivo = TimerImportaDemaisCadastrosAtivo = true; }
 
   // One second of both running timers. An exception that leaves a timer goes to the exception
-  // event and the timers go on. A tick delivered while a tick runs (a lower layer let pending
-  // messages through) starts nothing.
+  // event and the timers go on. A tick delivered while an operation runs (a lower layer let
+  // pending messages through) moves the send counters and starts nothing; the product and user
+  // counters stand still.
   void Tick();
   // The timers' own handlers; exceptions leave them.
   void TickEnviar();

@@ -221,7 +221,8 @@ TEST_F(TimerCadastrosTest, RecebimentoQueLevantaVaiAoEventoDeExcecaoEZeraOsDevid
   EXPECT_EQ(Agendador().Segundos(ctReceber_Prod01), 2);
 }
 
-// A tick that a lower layer lets through while the receive runs starts nothing and moves nothing.
+// A tick that a lower layer lets through while the receive runs starts nothing and leaves the
+// product and user counters where they were.
 TEST_F(TimerCadastrosTest, TickBombeadoDuranteORecebimentoNaoFazNada) {
   struct JanelaQueBombeia : teste::JanelaGravadora {
     void ProcessarMensagens() override {

@@ -144,7 +144,10 @@ TEST_F(AgendadorEnvioTest, RefreshQueLevantaDeixaOsDevidosParaOProximoTick) {
   EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 1);
 }
 
-TEST_F(AgendadorEnvioTest, ComAGuardaTomadaOsDoisTimersFicamParados) {
+// While an operation runs (the guard taken, or the commands disabled), a tick moves the send
+// counters and their labels and sends nothing; the product and user counters stand still. A kind
+// that fell due meanwhile is sent at the first tick after the operation.
+TEST_F(AgendadorEnvioTest, DuranteUmaOperacaoSoAsContagensDeEnvioAndamENadaSeEnvia) {
   Circula("05.03.2024", "V05");
   Configuracao().Clie01Circula = 0;
   Agendador().DefinirIntervalosReceber(1, 1);
@@ -153,17 +156,22 @@ TEST_F(AgendadorEnvioTest, ComAGuardaTomadaOsDoisTimersFicamParados) {
     ASSERT_TRUE(operacao);
     for (int i = 0; i < 3; ++i) Agendador().Tick();
   }
-  for (int c = 0; c < kContadores; ++c)
-    EXPECT_EQ(Agendador().Segundos(static_cast<TContador>(c)), 0) << DefinicoesContadores()[c].campo;
+  for (int c = 0; c < kContadoresEnvio; ++c)
+    EXPECT_EQ(Agendador().Segundos(static_cast<TContador>(c)), 3) << DefinicoesContadores()[c].campo;
+  EXPECT_EQ(janela->controles.LblTimerEnviarClie01Circula.texto, "Circ. clientes.: 00:00:03");
+  EXPECT_EQ(Agendador().Segundos(ctReceber_Prod01), 0);
+  EXPECT_EQ(Agendador().Segundos(ctReceber_Usuario), 0);
   EXPECT_TRUE(EnviadosNaOrdem().empty());
-  // Commands disabled (HabilitarTimerS(false)) stop the send timer too.
+  // Commands disabled (HabilitarTimerS(false)): the same.
   HabilitarTimerS(false);
   Agendador().Tick();
-  EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 0);
+  EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 4);
+  EXPECT_TRUE(EnviadosNaOrdem().empty());
   HabilitarTimerS(true);
   Agendador().DefinirIntervalosReceber(kSegundosProd01, kSegundosUsuario);
   Agendador().Tick();
   EXPECT_EQ(EnviadosNaOrdem(), Lista{"02-02;V05;05.03.2024"});
+  EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 1);
 }
 
 // Once the end is requested (a signal), neither the timer nor "E&nviar" starts a pending date.
