@@ -164,7 +164,7 @@ QWidget* NovoPainelDeContagens(Montagem& m, QWidget* pai) {
     auto* valor = new QLabel(painel);
     valor->setObjectName(QString("LblExp") + c.campo + (i + 1 == std::size(kContagens) ? "2" : ""));
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valor->setMinimumWidth(40);
+    valor->setMinimumWidth(32);  // four digits: the page has no room to spare beside the kinds
     const int linha = i % linhas, coluna = 2 * (i / linhas);
     grade->addWidget(new QLabel(QString::fromUtf8(c.legenda), painel), linha, coluna);
     grade->addWidget(valor, linha, coluna + 1);

@@ -54,6 +54,24 @@ void ConferirControles(QWidget* area, const std::string& onde) {
   }
 }
 
+// No two visible widgets side by side in one parent cover each other (a row wider than its room).
+void ConferirSobreposicoes(QWidget* area, const std::string& onde) {
+  for (QWidget* w : area->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(area) || DentroDeUmaLista(w, area) || w->isWindow()) continue;
+    for (QObject* o : w->children()) {
+      auto* a = qobject_cast<QWidget*>(o);
+      if (!a || !a->isVisibleTo(area) || a->isWindow()) continue;
+      for (QObject* p : w->children()) {
+        auto* b = qobject_cast<QWidget*>(p);
+        if (!b || b <= a || !b->isVisibleTo(area) || b->isWindow()) continue;
+        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+            << onde << ": " << a->objectName().toStdString() << " (" << a->metaObject()->className() << ") e "
+            << b->objectName().toStdString() << " (" << b->metaObject()->className() << ")";
+      }
+    }
+  }
+}
+
 TEST(DisposicaoTest, NenhumControleApertadoNemCortadoEmNenhumaPagina) {
   TFrmAtualDad janela;
   InstalarJanela(janela);
@@ -65,11 +83,13 @@ TEST(DisposicaoTest, NenhumControleApertadoNemCortadoEmNenhumaPagina) {
       const std::string onde = "página " + std::to_string(pagina) + (progresso ? " com progresso" : "");
       const auto abas = janela.centralWidget()->findChildren<QTabWidget*>();
       ConferirControles(janela.centralWidget(), onde);
+      ConferirSobreposicoes(janela.centralWidget(), onde);
       for (QTabWidget* t : abas) {
         if (!t->isVisibleTo(janela.centralWidget())) continue;
         for (int i = 0; i < t->count(); ++i) {
           t->setCurrentIndex(i);
           ConferirControles(janela.centralWidget(), onde + " aba " + t->tabText(i).toStdString());
+          ConferirSobreposicoes(janela.centralWidget(), onde + " aba " + t->tabText(i).toStdString());
         }
       }
     }
