@@ -371,7 +371,10 @@ TEST_F(ToolkitBanco, ArrayTudoOuNada) {
     q->ParamByName("Nome").SetString(i, i == n - 1 ? std::string(41, 'x') : "ok");
   }
   EXPECT_FALSE(ExecutarQuery(*q, n));
-  EXPECT_EQ(janela_->memo2, q->SQL());  // the statement as written, not the batch
+  // The statement as written (not the block that ran it), with the refused row's values.
+  EXPECT_EQ(janela_->memo2, " update or insert into T_ITEM (Codigo,Nome,Preco,Alterado,Foto) \r\n values (1499,'" +
+                                std::string(41, 'x') + "',null,null,null )\r\n Matching (Codigo)");
+  EXPECT_EQ(q->SQL(), TextoSqlUpdateOrInsert("T_ITEM", "Codigo"));  // what ran keeps its parameters
   trans->CommitRetaining();
   EXPECT_EQ(Contar("T_ITEM"), n);
   trans->Commit();
