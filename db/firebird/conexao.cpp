@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <mutex>
 
 #include "db/firebird/cliente.h"
+#include "db/firebird/espera_conexao.h"
 #include "plataforma/parada.h"
 
 namespace quib::fb {
@@ -27,36 +30,102 @@ std::string Connection::Describe() const {
          (Server.empty() ? std::string("local") : Server) + ", banco " + Database + ")";
 }
 
-void Connection::Open() {
-  if (Connected()) return;
-  if (BeforeConnect) BeforeConnect(*this);
-  std::string alvo = ConnectionString();
+namespace {
+
+// What an attach reads, copied for the thread that makes it.
+struct Parametros {
+  std::string alvo, usuario, senha, caracteres;
+  int tempoConexao;
+  std::string descricao;  // "banco da loja (servidor S, banco D)", for the timeout's message
+};
+
+std::mutex gTravaEspera;
+std::function<void()> gAoAguardar;
+thread_local std::set<const Connection*> tConectando;
+
+IAttachment* Anexar(const Parametros& p) {
   const auto inicio = std::chrono::steady_clock::now();
   try {
-    EsperaQueAParadaEncerra espera;  // nothing is written while a connect waits
-    attachment_ = Conectar(alvo);
+    return Chamar([&](ThrowStatusWrapper* st) {
+      Descartavel<IXpbBuilder> dpb(cliente::Util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
+      dpb->insertString(st, isc_dpb_user_name, p.usuario.c_str());
+      dpb->insertString(st, isc_dpb_password, p.senha.c_str());
+      dpb->insertString(st, isc_dpb_lc_ctype, p.caracteres.c_str());
+      if (p.tempoConexao > 0) dpb->insertInt(st, isc_dpb_connect_timeout, p.tempoConexao);
+      Ref<IProvider> prov(cliente::Master()->getDispatcher());
+      return prov->attachDatabase(st, p.alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
+    });
   } catch (const ErroBanco& e) {
     // A listener that accepts and never answers ends at the connect timeout: say so, and where.
     const auto decorrido = std::chrono::steady_clock::now() - inicio;
-    if (ConnectTimeoutSeconds > 0 && decorrido >= std::chrono::seconds(ConnectTimeoutSeconds))
-      throw ErroBanco("Tempo esgotado: não foi possível conectar ao " + Describe().substr(2) + " em " +
-                          std::to_string(ConnectTimeoutSeconds) + " s (" + e.what() + ")",
+    if (p.tempoConexao > 0 && decorrido >= std::chrono::seconds(p.tempoConexao))
+      throw ErroBanco("Tempo esgotado: não foi possível conectar ao " + p.descricao + " em " +
+                          std::to_string(p.tempoConexao) + " s (" + e.what() + ")",
                       e.CodigoGds());
     throw;
   }
+}
+
+void Desligar(IAttachment* att) {
+  try {
+    Chamar([&](ThrowStatusWrapper* st) { att->detach(st); });
+  } catch (const ErroBanco&) {
+    att->release();
+  }
+}
+
+// The attach on a worker thread while this thread runs `aoAguardar` every step; the attachment
+// is then this thread's alone.
+IAttachment* AnexarAguardando(const Parametros& p, const std::function<void()>& aoAguardar) {
+  // The future's end waits for the worker on every way out.
+  auto tarefa = std::async(std::launch::async, [p] { return Anexar(p); });
+  while (tarefa.wait_for(kPassoDaEsperaDeConexao) != std::future_status::ready) {
+    try {
+      aoAguardar();
+    } catch (...) {
+      // An error of whatever ran meanwhile is not the connect's: the attach is awaited, and
+      // let go, before that error goes on.
+      try {
+        Desligar(tarefa.get());
+      } catch (const ErroBanco&) {  // the connect failed as well
+      }
+      throw;
+    }
+  }
+  return tarefa.get();
+}
+
+}  // namespace
+
+void DefinirEsperaDeConexao(std::function<void()> aoAguardar) {
+  std::lock_guard<std::mutex> g(gTravaEspera);
+  gAoAguardar = std::move(aoAguardar);
+}
+
+void Connection::Open() {
+  if (Connected()) return;
+  // A connect that lets events through meanwhile must not be started again by one of them.
+  if (tConectando.count(this)) throw ErroBanco("Conexão com " + Describe() + " já em andamento");
+  if (BeforeConnect) BeforeConnect(*this);
+  EsperaQueAParadaEncerra espera;  // nothing is written while a connect waits
+  attachment_ = Conectar(ConnectionString());
   ++generation_;
 }
 
 IAttachment* Connection::Conectar(const std::string& alvo) {
-  return Chamar([&](ThrowStatusWrapper* st) {
-    Descartavel<IXpbBuilder> dpb(cliente::Util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
-    dpb->insertString(st, isc_dpb_user_name, User_Name.c_str());
-    dpb->insertString(st, isc_dpb_password, Password.c_str());
-    dpb->insertString(st, isc_dpb_lc_ctype, CharacterSet.c_str());
-    if (ConnectTimeoutSeconds > 0) dpb->insertInt(st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
-    Ref<IProvider> prov(cliente::Master()->getDispatcher());
-    return prov->attachDatabase(st, alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
-  });
+  const Parametros p{alvo, User_Name, Password, CharacterSet, ConnectTimeoutSeconds, Describe().substr(2)};
+  std::function<void()> aoAguardar;
+  {
+    std::lock_guard<std::mutex> g(gTravaEspera);
+    aoAguardar = gAoAguardar;
+  }
+  if (!aoAguardar) return Anexar(p);
+  tConectando.insert(this);
+  struct Fim {
+    const Connection* c;
+    ~Fim() { tConectando.erase(c); }
+  } fim{this};
+  return AnexarAguardando(p, aoAguardar);
 }
 
 Connection::Identity Connection::DatabaseIdentity() {
@@ -91,11 +160,7 @@ void Connection::Close() {
   IAttachment* att = attachment_;
   attachment_ = nullptr;
   ++generation_;
-  try {
-    Chamar([&](ThrowStatusWrapper* st) { att->detach(st); });
-  } catch (const ErroBanco&) {
-    att->release();
-  }
+  Desligar(att);
 }
 
 void Connection::DescartarSePerdida(long codigoGds) {

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "banco_teste.h"
+#include "db/firebird/espera_conexao.h"
 #include "db/modulos.h"
 #include "rele_cortavel.h"
 
@@ -85,6 +87,62 @@ TEST(TempoEsgotadoTest, ServidorQueParaDeResponderAbortaAChamadaNoLimite) {
     EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(60));
     EXPECT_FALSE(c.Connected());
   }
+}
+
+// With a waiting action the attach runs on another thread, and the connecting thread runs the
+// action (the window's events) until it ends: here until the connect timeout of a mute server.
+TEST(TempoEsgotadoTest, ConexaoAguardaNumaOutraThreadRodandoAEspera) {
+  teste::BancoDeTeste banco = teste::NovoBancoDeTeste("espera");
+  teste::ReleCortavel mudo;
+  Connection c;
+  banco.Configurar(c);
+  c.Server = mudo.Servidor();
+  c.ConnectTimeoutSeconds = 1;
+  struct Repor {
+    ~Repor() { fb::DefinirEsperaDeConexao({}); }
+  } repor;
+  const auto principal = std::this_thread::get_id();
+  int chamadas = 0;
+  bool foraDaPrincipal = false;
+  fb::DefinirEsperaDeConexao([&] {
+    ++chamadas;
+    foraDaPrincipal = foraDaPrincipal || std::this_thread::get_id() != principal;
+  });
+  try {
+    c.Open();
+    ADD_FAILURE() << "conectou";
+  } catch (const fb::ErroBanco& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Tempo esgotado: não foi possível conectar", 0), 0u) << e.what();
+  }
+  EXPECT_GE(chamadas, 10);  // a second in steps of 50 ms
+  EXPECT_FALSE(foraDaPrincipal);
+  EXPECT_FALSE(c.Connected());
+
+  // The attachment made on the worker serves the connecting thread.
+  banco.Configurar(c);
+  c.Open();
+  auto q = CriarQuery(c);
+  q->SetSQL("select count(*) from rdb$relations");
+  q->Open();
+  EXPECT_GT(q->Fields(0).AsInteger(), 0);
+  q.reset();
+  c.Close();
+
+  // An event handled meanwhile that connects the same connection again is refused, and that
+  // error, not the connect's, reaches the caller once the attach has ended.
+  c.Server = mudo.Servidor();
+  fb::DefinirEsperaDeConexao([&c] { c.Open(); });
+  try {
+    c.Open();
+    ADD_FAILURE() << "conectou";
+  } catch (const fb::ErroBanco& e) {
+    EXPECT_NE(std::string(e.what()).find("já em andamento"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("Tempo esgotado"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(c.Connected());
+  fb::DefinirEsperaDeConexao([] {});
+  banco.Configurar(c);
+  EXPECT_NO_THROW(c.Open());  // nothing is left marked as connecting
 }
 
 }  // namespace
