@@ -23,6 +23,7 @@ void JanelaHeadless::Linha(const std::string& texto) {
   ExecutarPendentes();  // lines queued earlier come first
   saida_ << LinhaDeLog(texto) << std::endl;
   escreveu_ = true;
+  ultimaLinha_ = texto;
 }
 
 void JanelaHeadless::Texto(const std::string& texto) {
@@ -56,9 +57,10 @@ void JanelaHeadless::SetMemo2(const std::string& texto) {
   if (!texto.empty()) erros_ << texto << std::endl;
 }
 
-// The drivers' closing sentence; the status label is the only place the window shows it.
+// The drivers' closing sentence; the status label is the only place the window shows it. A
+// label that repeats the line just written (the office's news) is not written again.
 void JanelaHeadless::SetLblMsgUser(const std::string& texto) {
-  if (!texto.empty() && texto != lblMsgUser_) Linha(texto);
+  if (!texto.empty() && texto != lblMsgUser_ && texto != ultimaLinha_) Linha(texto);
   lblMsgUser_ = texto;
 }
 

@@ -57,6 +57,7 @@ class JanelaHeadless : public Janela {
   bool progressoMostrado_ = false;
   std::chrono::steady_clock::time_point ultimoProgresso_{};
   std::string memo2_, lblMsgUser_;
+  std::string ultimaLinha_;  // the text of the last log line written
 
   const std::thread::id principal_ = std::this_thread::get_id();
   std::mutex travaFila_;

@@ -4,6 +4,7 @@
 
 #include "app/janela_headless.h"
 #include "app/subcomandos.h"
+#include "db/enlace_escritorio.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
@@ -41,6 +42,7 @@ std::string LinhaPendente(MemTable& tabela) {
 
 int ListarPendentes(std::optional<TDateTime> data) {
   if (!LojaDefinida()) return 1;
+  if (!EscritorioAcessivel(TTentativa::Manual)) return 1;  // the counts are taken with the office
   const bool atualizado = AtualizarPendentes(daLojaParaEcritorio);
   MemTable& tabela = TabelaPendentes(daLojaParaEcritorio);
   if (data) {

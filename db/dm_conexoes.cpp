@@ -2,10 +2,13 @@
 // key before every connect, so a change made by the installation tool counts at the next one.
 #include <functional>
 
+#include "db/enlace_escritorio.h"
+#include "db/firebird/espera_conexao.h"
 #include "db/modulos.h"
 #include "db/segredos.h"
 #include "plataforma/abortar.h"
 #include "plataforma/aplicacao.h"
+#include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
 #include "plataforma/registro.h"
 
@@ -97,15 +100,17 @@ void ConfigurarConexao(Connection& conexao, const LerLocal& lerLocal) {
 }
 
 // Queries bound to the connection, the setup hook, and one connect at creation so that a bad
-// installation shows at start-up. A connect error there goes to the exception event and the
-// module is still created.
+// installation shows at start-up. A connect error there goes to the exception event (the office's
+// to its link record) and the module is still created. From then on a connect waits on a worker
+// thread while the window handles its events.
 void CriarModulo(Connection& conexao, std::unique_ptr<Query>& consulta, bool usarRegistro, bool conectarAoCriar,
-                 std::function<void()> configurar) {
+                 std::function<void()> configurar, const std::function<void()>& conectar) {
   consulta = CriarQuery(conexao);
   if (usarRegistro) conexao.BeforeConnect = [configurar](Connection&) { configurar(); };
+  fb::DefinirEsperaDeConexao([] { JanelaAtual().ProcessarMensagens(); });
   if (!conectarAoCriar) return;
   try {
-    conexao.Open();
+    conectar();
     conexao.Close();
   } catch (const std::exception& e) {
     EventoDeExcecao(e);
@@ -116,7 +121,8 @@ void CriarModulo(Connection& conexao, std::unique_ptr<Query>& consulta, bool usa
 
 TDmLoja::TDmLoja(bool usarRegistro, bool conectarAoCriar) {
   FDConnection1.Description = "loja";
-  CriarModulo(FDConnection1, QryConsulta, usarRegistro, conectarAoCriar, [this] { FDConnection1BeforeConnect(); });
+  CriarModulo(FDConnection1, QryConsulta, usarRegistro, conectarAoCriar, [this] { FDConnection1BeforeConnect(); },
+              [this] { FDConnection1.Open(); });
 }
 
 void TDmLoja::FDConnection1BeforeConnect() { ConfigurarConexao(FDConnection1, LocalDaLoja); }
@@ -155,8 +161,8 @@ bool TDmLoja::Loja01_RetornaLista() {
 
 TDmEscritorio::TDmEscritorio(bool usarRegistro, bool conectarAoCriar) {
   FDConnection1.Description = "escritório";
-  CriarModulo(FDConnection1, QryConsulta, usarRegistro, conectarAoCriar,
-              [this] { FDConnection1BeforeConnect(); });
+  CriarModulo(FDConnection1, QryConsulta, usarRegistro, conectarAoCriar, [this] { FDConnection1BeforeConnect(); },
+              [this] { EnlaceEscritorio().Conectar(FDConnection1, TTentativa::Manual); });
 }
 
 void TDmEscritorio::FDConnection1BeforeConnect() { ConfigurarConexao(FDConnection1, LocalDoEscritorio); }

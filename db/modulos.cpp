@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "db/enlace_escritorio.h"
+
 namespace quib {
 
 ListaTextos LojasCadastradas;
@@ -34,6 +36,7 @@ void LiberarModulos() {
   gMaster.reset();
   gEscritorio.reset();
   gLoja.reset();
+  DefinirEnlaceEscritorio(TEnlaceEscritorio{});  // what the office connection found goes with it
 }
 
 }  // namespace quib

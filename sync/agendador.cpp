@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "db/enlace_escritorio.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
 #include "sync/cadastros/receber_cadastros.h"
@@ -104,6 +105,12 @@ void TAgendador::TickEnviar() {
     algum = algum || devidos[c];
   }
   if (!algum) return;
+  // The office away: the due kinds stay due and wait for it, tried again after a pause.
+  if (!EscritorioAcessivel(TTentativa::Automatica)) {
+    for (int c = 0; c < kContadoresEnvio; ++c)
+      if (devidos[c]) EnlaceEscritorio().AnotarEnvioAguardando(c);
+    return;
+  }
   // An error that leaves the refresh or a send skips the resets: the due kinds stay due.
   if (AtualizarPendentes(daLojaParaEcritorio)) {
     MemTable& pendentes = TabelaPendentes(daLojaParaEcritorio);
@@ -137,6 +144,7 @@ void TAgendador::TickImportaDemaisCadastros() {
       if (usuarios) a.Zerar(ctReceber_Usuario);
     }
   } zerar{*this, produtos, usuarios};
+  if (!EscritorioAcessivel(TTentativa::Automatica)) return;  // the office away: as a failed receive
   ReceberCadastrosPeriodico(produtos, usuarios);
 }
 

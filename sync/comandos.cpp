@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "db/bibliotecaDB.h"
+#include "db/enlace_escritorio.h"
 #include "db/modulos.h"
 #include "db/utilitarios.h"
 #include "plataforma/aplicacao.h"
@@ -51,14 +52,26 @@ class TFimDoComando {
     HabilitarTimerS(true);
     return atualizar_ ? atualizar_() : true;
   }
+  // The office first, tried at once: without it the command does nothing, not even its
+  // refresh, which would only report the same failure again. True when it may go on.
+  bool ExigirEscritorio() {
+    auto atualizar = std::move(atualizar_);  // not run when the try fails or raises
+    if (!EscritorioAcessivel(TTentativa::Manual)) {
+      Concluir();
+      return false;
+    }
+    atualizar_ = std::move(atualizar);
+    return true;
+  }
 
  private:
   std::function<bool()> atualizar_;
   bool feito_ = false;
 };
 
+// The counts need the office: one lost during the run is reported once, by its link record.
 std::function<bool()> Atualizar(TDestinoAtualizacao destino) {
-  return [destino] { return AtualizarPendentes(destino); };
+  return [destino] { return EscritorioAcessivel(TTentativa::Automatica) && AtualizarPendentes(destino); };
 }
 
 // The kinds as the page's boxes are checked.
@@ -78,6 +91,7 @@ TTiposMovimento Somente(TTipoMovimento tipo) {
 // (F) without the guard: "Confimar" runs it inside its own run.
 bool EnviarPendentes(const TTiposMovimento& tipos) {
   TFimDoComando fim(Atualizar(daLojaParaEcritorio));
+  if (!fim.ExigirEscritorio()) return false;
   MemTable& pendentes = TabelaPendentes(daLojaParaEcritorio);
   bool ok = true;
   if (pendentes.IsEmpty()) ok = AtualizarPendentes(daLojaParaEcritorio);
@@ -144,6 +158,7 @@ bool ComandoReceberCadastros() {
   TOcupado ocupado;
   if (!ocupado) return false;
   TFimDoComando fim;
+  if (!fim.ExigirEscritorio()) return false;
   TDateTime data;
   bool ok = DataDoServidor(data);
   const Controles& c = Ctl();
@@ -176,6 +191,7 @@ bool ComandoCargaTotal() {
     ~MarcarSoDeHoje() { Ctl().cbImportarSoDeHoje.checked = true; }
   } marcar;  // also when the work raised
   TFimDoComando fim;
+  if (!fim.ExigirEscritorio()) return false;
   TOpcoesRecebimento o;
   o.UfCidade = o.Param01 = o.Loja01 = o.PlanoConta = o.Area01 = o.Cond01 = o.TipoDoc = o.Usuario = o.Vend01 =
       o.Clie01 = o.Forn01 = o.Prod01 = o.Qtda01 = o.Dev01ApagarCodBarras = o.Clie01Promo = true;
@@ -196,6 +212,7 @@ bool ComandoCargaInicioDoDia() {
     ~MarcarSoDeHoje() { Ctl().cbImportarSoDeHoje.checked = true; }
   } marcar;
   TFimDoComando fim;
+  if (!fim.ExigirEscritorio()) return false;
   TOpcoesRecebimento pessoas;
   pessoas.SoDeHoje = pessoas.Usuario = pessoas.Vend01 = pessoas.Clie01 = pessoas.Forn01 = true;
   pessoas.Data = Hoje() - 15;
@@ -213,6 +230,7 @@ bool ComandoEnviarMovimentos() {
   TOcupado ocupado;
   if (!ocupado) return false;
   TFimDoComando fim(Atualizar(daLojaParaEcritorio));
+  if (!fim.ExigirEscritorio()) return false;
   TDateTime data;
   bool ok = DataDoServidor(data);
   const Controles& c = Ctl();
@@ -227,6 +245,7 @@ bool ComandoImportarMovimentos() {
   TOcupado ocupado;
   if (!ocupado) return false;
   TFimDoComando fim(Atualizar(daEscritorioParaLoja));
+  if (!fim.ExigirEscritorio()) return false;
   TDateTime data;
   bool ok = DataDoServidor(data);
   const Controles& c = Ctl();
@@ -251,7 +270,7 @@ bool ComandoEnviarPendentes(const TTiposMovimento& tipos) {
 bool ComandoMostrarMovimentos() {
   TOcupado ocupado;
   if (!ocupado) return false;
-  return AtualizarPendentes(daLojaParaEcritorio);
+  return EscritorioAcessivel(TTentativa::Manual) && AtualizarPendentes(daLojaParaEcritorio);
 }
 
 void ComandoVoltar() { HabilitarTimerS(true); }
@@ -267,6 +286,7 @@ TResultadoReenvio ConfirmarReenvio(const TTiposMovimento& tipos) {
     ~DevolverTodas() { todas.checked = marcada; }
   } devolver{c.cbMovimentoExportarAll, c.cbMovimentoExportarAll.checked};
   TFimDoComando fim;
+  if (!fim.ExigirEscritorio()) return r;
   c.cbMovimentoExportarAll.checked = false;
   const TDateTime data = std::floor(c.edtMoviReenvioData.valor);
   r.liberado = LiberarReenvio(data);

@@ -1,6 +1,7 @@
 #include "sync/cadastros/comando_receber.h"
 
 #include "db/bibliotecaDB.h"
+#include "db/enlace_escritorio.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/abortar.h"
@@ -96,6 +97,7 @@ int ComandoReceber(OpcoesReceber lidas) {
       JanelaAtual().AddLog("Código da loja (LOJA) não definido: nada foi recebido", true);
       return 1;
     }
+    if (!EscritorioAcessivel(TTentativa::Manual)) return 1;  // reported by the office's link record
     DmLoja().Loja01_RetornaLista();  // the grid's stock columns follow the store list
     if (!data) {
       if (!HoraDoServidor(DmLoja().FDConnection1)) return 1;  // the message is already shown

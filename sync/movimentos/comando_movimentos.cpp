@@ -1,6 +1,7 @@
 #include "sync/movimentos/comando_movimentos.h"
 
 #include "db/bibliotecaDB.h"
+#include "db/enlace_escritorio.h"
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/abortar.h"
@@ -15,6 +16,7 @@ int ComandoMovimentos(TDestinoAtualizacao destino, OpcoesMovimentos opcoes) {
       JanelaAtual().AddLog("Código da loja (LOJA) não definido: nada foi sincronizado", true);
       return 1;
     }
+    if (!EscritorioAcessivel(TTentativa::Manual)) return 1;  // reported by the office's link record
     if (!opcoes.data) {
       if (!HoraDoServidor(DmLoja().FDConnection1)) return 1;  // the message is already shown
       opcoes.data = DataSemHora(DataHoraServidor);

@@ -5,7 +5,9 @@
 
 #include <stdexcept>
 
+#include "db/enlace_escritorio.h"
 #include "movimentos/movimentos_teste.h"
+#include "rele_cortavel.h"
 
 namespace quib {
 namespace {
@@ -262,6 +264,43 @@ TEST_F(ComandosBanco, AtualizacaoQueFalhaDepoisDeUmErroEhRegistradaSemEscapar) {
   EXPECT_TRUE(Ocioso());
   EXPECT_FALSE(TOcupado::Ocupado());
   EXPECT_FALSE(janela->logs.empty());  // the refresh's error went to the exception event
+}
+
+// The office out of reach: every command tries it at once and runs nothing (no driver, no
+// refresh); the first says why in one line, which the status label shows too, the others that it
+// is still away. Once it is back a command runs again.
+TEST_F(ComandosBanco, EscritorioInacessivelUmaLinhaENenhumaExecucao) {
+  Circula("07.03.2024");
+  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  DmEscritorio().FDConnection1.Server = rele.Servidor();
+  rele.Cortar();
+  const std::pair<const char*, std::function<bool()>> comandos[] = {
+      {"Enviar pendentes", [] { return ComandoEnviarPendentes(); }},
+      {"Receber cadastros", ComandoReceberCadastros},
+      {"Carga total", ComandoCargaTotal},
+      {"Carga do inicio do dia", ComandoCargaInicioDoDia},
+      {"Enviar movimentos", ComandoEnviarMovimentos},
+      {"Importar movimentos", ComandoImportarMovimentos},
+      {"Mostrar movimentos", ComandoMostrarMovimentos},
+      {"Confirmar reenvio", ComandoConfirmarReenvio},
+  };
+  for (const auto& [nome, comando] : comandos) {
+    SCOPED_TRACE(nome);
+    EXPECT_FALSE(comando());
+    EXPECT_TRUE(Ocioso());
+  }
+  EXPECT_EQ(EnlaceEscritorio().Tentativas(), 8);
+  EXPECT_TRUE(chamadas.empty());
+  const std::string onde = "(127.0.0.1/" + std::to_string(rele.Porta()) + ")";
+  ASSERT_EQ(janela->logs.size(), 8u);
+  EXPECT_EQ(janela->logs[0].rfind("Escritório inacessível " + onde + ": ", 0), 0u) << janela->logs[0];
+  for (size_t i = 1; i < 8; ++i) EXPECT_EQ(janela->logs[i], "Escritório ainda inacessível " + onde);
+  EXPECT_EQ(janela->lblMsgUser, janela->logs[0]);
+  EXPECT_TRUE(TabelaPendentes(daLojaParaEcritorio).IsEmpty());  // no refresh ran
+
+  rele.Religar();
+  EXPECT_TRUE(ComandoEnviarPendentes());
+  EXPECT_EQ(chamadas, Lista{"enviar data 0,1,2,3,9,10,11,12,13 07.03.2024"});
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The send timer on a real store and office database: when each kind falls due, the pending
-// dates it sends, what a failing refresh leaves due, and the busy guard.
+// dates it sends, what a failing refresh or an office out of reach leaves due, and the busy guard.
 #include <gtest/gtest.h>
 
 #include "db/configuracao_arquivo.h"
+#include "db/enlace_escritorio.h"
 #include "movimentos_teste.h"
+#include "rele_cortavel.h"
 #include "sync/agendador.h"
 #include "plataforma/aplicacao.h"
 #include "sync/comandos.h"
@@ -187,6 +189,45 @@ TEST_F(AgendadorEnvioTest, FimPedidoNaoComecaNenhumaData) {
   EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 1);  // the due kind was reset
   ComandoEnviarPendentes();
   EXPECT_EQ(EnviadosNaOrdem().size(), 2u);
+}
+
+// The office out of reach: the due kind waits (no driver run, its counter not reset), one line
+// says so, and the timer leaves the office alone until the pause has passed; then the waiting
+// date goes and the return is logged with the send that waited.
+TEST_F(AgendadorEnvioTest, ComOEscritorioAusenteOEnvioDevidoEsperaPorEle) {
+  Circula("05.03.2024", "V05");
+  Configuracao().Clie01Circula = CodificarHora(0, 0, 2);
+  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  DmEscritorio().FDConnection1.Server = rele.Servidor();
+  rele.Cortar();
+  std::chrono::steady_clock::time_point agora{};
+  DefinirEnlaceEscritorio(TEnlaceEscritorio([&agora] { return agora; }));
+  const auto linhasQueComecamCom = [&](const std::string& inicio) {
+    int n = 0;
+    for (const auto& l : janela->logs) n += l.rfind(inicio, 0) == 0;
+    return n;
+  };
+  const std::string onde = "(127.0.0.1/" + std::to_string(rele.Porta()) + ")";
+
+  Agendador().Tick();
+  Agendador().Tick();  // due: the office is tried and found away
+  EXPECT_EQ(linhasQueComecamCom("Escritório inacessível " + onde + ": "), 1);
+  EXPECT_EQ(EnlaceEscritorio().Tentativas(), 1);
+  for (int i = 0; i < 3; ++i) Agendador().Tick();  // within the pause: not tried, nothing logged
+  EXPECT_EQ(EnlaceEscritorio().Tentativas(), 1);
+  EXPECT_EQ(janela->logs.size(), 1u);
+  EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 5);  // still due
+  EXPECT_EQ(EnlaceEscritorio().EnviosAguardando(), 1);
+  EXPECT_TRUE(EnviadosNaOrdem().empty());
+
+  rele.Religar();
+  agora += std::chrono::seconds(5);
+  Agendador().Tick();
+  EXPECT_EQ(EnviadosNaOrdem(), Lista{"02-02;V05;05.03.2024"});
+  EXPECT_EQ(Agendador().Segundos(ctEnviar_Clie01Circula), 1);
+  EXPECT_EQ(linhasQueComecamCom("Escritório acessível novamente " + onde +
+                                " após 5 s inacessível; 1 envio aguardava"),
+            1);
 }
 
 }  // namespace
