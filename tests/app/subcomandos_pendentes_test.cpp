@@ -172,10 +172,12 @@ TEST_F(SubcomandosPendentesBanco, PendentesUmaLinhaPorDataOuNenhuma) {
   EXPECT_EQ(Rodar(SubcomandoPendentes, {"--data", "05.03.2024"}), 0);
   EXPECT_EQ(linhas, Lista{"Nenhum movimento pendente em 05.03.2024"});
 
-  // The office out of reach: the refresh raises and the exit is 1 (the frame's exception event).
+  // The office out of reach: one log line says so, no count is listed, and the exit is 1.
   DmEscritorio().FDConnection1.Close();
   DmEscritorio().FDConnection1.Database = "/nao/existe/escritorio.fdb";
-  EXPECT_ANY_THROW(Rodar(SubcomandoPendentes, {}));
+  EXPECT_EQ(Rodar(SubcomandoPendentes, {}), 1);
+  EXPECT_TRUE(linhas.empty());
+  EXPECT_NE(saida.str().find("] - Escritório inacessível ("), std::string::npos) << saida.str();
 }
 
 TEST_F(SubcomandosPendentesBanco, LiberarReenvioDizSeADataFoiEnviada) {
