@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "plataforma/conversao_texto.h"
 #include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
 
@@ -65,68 +66,19 @@ PerfilIni::Codificacao CodificacaoDoArquivo(const std::string& bytes) {
   return PerfilIni::Codificacao::Bytes;
 }
 
-// The mark becomes U+FEFF at the start of the text, so writing the text back restores it.
-std::string Utf16ParaUtf8(const std::string& bytes, PerfilIni::Codificacao codificacao) {
-  const bool le = codificacao == PerfilIni::Codificacao::Utf16LE;
-  auto unidade = [&](size_t i) {
-    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    return static_cast<char32_t>(le ? a | b << 8 : b | a << 8);
-  };
-  std::string texto;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    char32_t c = unidade(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unidade(i + 2) >= 0xDC00 && unidade(i + 2) <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unidade(i + 2) - 0xDC00);
-      i += 2;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      texto += static_cast<char>(c);
-    } else if (c < 0x800) {
-      texto += static_cast<char>(0xC0 | c >> 6);
-      texto += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      texto += static_cast<char>(0xE0 | c >> 12);
-      texto += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      texto += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      texto += static_cast<char>(0xF0 | c >> 18);
-      texto += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      texto += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      texto += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return texto;
+OrdemUtf16 Ordem(PerfilIni::Codificacao codificacao) {
+  return codificacao == PerfilIni::Codificacao::Utf16LE ? OrdemUtf16::LE : OrdemUtf16::BE;
 }
 
+// The mark becomes U+FEFF at the start of the text, so writing the text back restores it. An odd
+// last byte holds no character and is left out.
+std::string Utf16ParaUtf8(const std::string& bytes, PerfilIni::Codificacao codificacao) {
+  return BytesUtf16ParaUtf8(bytes.substr(0, bytes.size() / 2 * 2), Ordem(codificacao));
+}
+
+// A byte that is not UTF-8 (a value written in another encoding) is written as U+FFFD.
 std::string Utf8ParaUtf16(const std::string& texto, PerfilIni::Codificacao codificacao) {
-  const bool le = codificacao == PerfilIni::Codificacao::Utf16LE;
-  std::string bytes;
-  auto unidade = [&](char32_t u) {
-    char a = static_cast<char>(u & 0xFF), b = static_cast<char>(u >> 8);
-    bytes += le ? a : b;
-    bytes += le ? b : a;
-  };
-  for (size_t i = 0; i < texto.size();) {
-    auto c0 = static_cast<unsigned char>(texto[i]);
-    size_t n = c0 < 0x80 ? 1 : c0 >= 0xF0 ? 4 : c0 >= 0xE0 ? 3 : c0 >= 0xC0 ? 2 : 0;
-    char32_t c = 0xFFFD;
-    if (n == 0 || i + n > texto.size()) {
-      n = 1;  // a stray byte (the text came from UTF-16, so only a value written in another encoding)
-    } else {
-      c = n == 1 ? c0 : c0 & (0x7F >> n);
-      for (size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(texto[i + k]) & 0x3F);
-    }
-    i += n;
-    if (c >= 0x10000) {
-      unidade(0xD800 + ((c - 0x10000) >> 10));
-      unidade(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      unidade(c);
-    }
-  }
-  return bytes;
+  return Utf8ParaBytesUtf16(texto, Ordem(codificacao), ByteInvalido::Substituir);
 }
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }

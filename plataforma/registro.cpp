@@ -1,5 +1,6 @@
 #include "plataforma/registro.h"
 
+#include "plataforma/conversao_texto.h"
 #include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
 
@@ -20,7 +21,6 @@ namespace {
 const char* const kChave = "hkey_current_user\\software\\bramolini\\varmel";
 const char* const kChaveCurta = "hkcu\\software\\bramolini\\varmel";
 
-
 bool ComecaCom(const std::string& s, const std::string& prefixo) {
   return s.size() >= prefixo.size() && Minusculas(s.substr(0, prefixo.size())) == prefixo;
 }
@@ -32,99 +32,20 @@ int ValorHex(char c) {
   return -1;
 }
 
-void AcrescentarUtf8(std::string& saida, char32_t cp) {
-  if (cp < 0x80) {
-    saida += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    saida += static_cast<char>(0xC0 | (cp >> 6));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    saida += static_cast<char>(0xE0 | (cp >> 12));
-    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    saida += static_cast<char>(0xF0 | (cp >> 18));
-    saida += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    saida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-bool Utf8Valido(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int extra;
-    char32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-    else return false;
-    if (i + extra >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
-// Windows-1252 as MultiByteToWideChar maps it: the five unassigned bytes keep their code point.
-std::string Cp1252ParaUtf8(const std::string& s) {
-  static const char16_t faixa80[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  std::string saida;
-  saida.reserve(s.size());
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) saida += ch;
-    else if (c < 0xA0) AcrescentarUtf8(saida, faixa80[c - 0x80]);
-    else AcrescentarUtf8(saida, c);
-  }
-  return saida;
-}
-
-// Stops at a NUL code unit when paraNoNulo (the terminator of a string stored as hex bytes).
-std::string Utf16ParaUtf8(const std::string& s, size_t inicio, bool bigEndian, bool paraNoNulo) {
-  std::string saida;
-  auto unidade = [&](size_t i) -> char16_t {
-    auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
-    return bigEndian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a);
-  };
-  size_t i = inicio;
-  while (i + 1 < s.size()) {
-    char16_t u = unidade(i);
-    i += 2;
-    if (u == 0 && paraNoNulo) return saida;
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size()) {
-      char16_t baixa = unidade(i);
-      if (baixa >= 0xDC00 && baixa <= 0xDFFF) {
-        i += 2;
-        AcrescentarUtf8(saida, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (baixa - 0xDC00));
-        continue;
-      }
-    }
-    AcrescentarUtf8(saida, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
-  }
-  if (i < s.size() && !paraNoNulo) AcrescentarUtf8(saida, 0xFFFD);  // odd trailing byte
-  return saida;
+// A string stored as hex bytes ends at its first NUL code unit.
+std::string Utf16TerminadoParaUtf8(const std::string& bytes) {
+  size_t fim = 0;
+  while (fim + 1 < bytes.size() && (bytes[fim] != '\0' || bytes[fim + 1] != '\0')) fim += 2;
+  return BytesUtf16ParaUtf8(bytes.substr(0, fim), OrdemUtf16::LE);
 }
 
 // 8-bit text: UTF-8 when it is valid UTF-8, else the installation's ANSI code page.
-std::string TextoOitoBits(const std::string& s) { return Utf8Valido(s) ? s : Cp1252ParaUtf8(s); }
+std::string TextoOitoBits(const std::string& s) { return Utf8Valido(s) ? s : Win1252ParaUtf8(s); }
 
 std::string DecodificarArquivo(const std::string& bruto) {
   auto byte = [&](size_t i) { return static_cast<unsigned char>(bruto[i]); };
-  if (bruto.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return Utf16ParaUtf8(bruto, 2, false, false);
-  if (bruto.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return Utf16ParaUtf8(bruto, 2, true, false);
+  if (bruto.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return BytesUtf16ParaUtf8(bruto.substr(2), OrdemUtf16::LE);
+  if (bruto.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return BytesUtf16ParaUtf8(bruto.substr(2), OrdemUtf16::BE);
   if (bruto.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
     return TextoOitoBits(bruto.substr(3));
   return TextoOitoBits(bruto);
@@ -244,7 +165,7 @@ ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
     if (tipoHex == 1 || tipoHex == 2) {  // REG_SZ, REG_EXPAND_SZ
       v.tipo = 0;
       if (unicode) {
-        v.texto = Utf16ParaUtf8(b, 0, false, true);
+        v.texto = Utf16TerminadoParaUtf8(b);
       } else {
         v.texto = TextoOitoBits(b.substr(0, b.find('\0')));
       }
