@@ -9,6 +9,7 @@
 #include "db/modulos.h"
 #include "plataforma/janela.h"
 #include "sync/comandos.h"
+#include "sync/movimentos/falhas_envio.h"
 
 namespace quib {
 
@@ -40,6 +41,13 @@ std::string LinhaPendente(MemTable& tabela) {
   return linha;
 }
 
+// The units the office refused on their last try (of the date, when one is given), with their
+// key: the rows for the operator to look at.
+void ListarRecusados(std::optional<TDateTime> data) {
+  for (const auto& u : FalhasDeEnvio().Unidades())
+    if (!data || u.data == *data) Escrever(TextoFalhaUnidade(u));
+}
+
 int ListarPendentes(std::optional<TDateTime> data) {
   if (!LojaDefinida()) return 1;
   if (!EscritorioAcessivel(TTentativa::Manual)) return 1;  // the counts are taken with the office
@@ -55,6 +63,7 @@ int ListarPendentes(std::optional<TDateTime> data) {
   } else {
     for (tabela.First(); !tabela.Eof(); tabela.Next()) Escrever(LinhaPendente(tabela));
   }
+  ListarRecusados(data);
   return StatusDe(atualizado);
 }
 

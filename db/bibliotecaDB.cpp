@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "db/erros_tratados.h"
 #include "db/linha_recusada.h"
 #include "db/sql_para_mostrar.h"
 #include "db/utilitarios.h"
@@ -37,12 +38,21 @@ void Acrescentar(std::string& lista, const std::string& separador, const std::st
 }
 
 std::atomic<int> gErrosReportados{0};  // read by the stop thread too
+ErrosSQLDaUnidade* gUnidade = nullptr;  // the innermost unit of work, main thread only
+
+// A line about a database error: to the log, or to the unit of work that holds it back.
+void EscreverLinha(const std::string& linha, bool pularLinha, bool mensagemDoBanco) {
+  if (gUnidade)
+    gUnidade->Anotar(linha, pularLinha, mensagemDoBanco);
+  else
+    JanelaAtual().AddLog(linha, pularLinha);
+}
 
 // `sql`: the statement as shown, with the failing row's values in place of its parameters.
 void ReportarErro(const std::string& sql, const std::string& mensagem) {
   ++gErrosReportados;
   JanelaAtual().SetMemo2(sql);
-  JanelaAtual().AddLog(mensagem, true);
+  EscreverLinha(mensagem, true, true);
 }
 
 // A statement run once, or a selection: row 0 of its parameters.
@@ -101,6 +111,40 @@ void PreencherArray(Dataset& origem, Query& destino, const ListaNomes& nomes, fb
 }  // namespace
 
 int ErrosSQLReportados() { return gErrosReportados; }
+
+void ErroSQLTratado(const std::string& linha) {
+  --gErrosReportados;
+  if (gUnidade) gUnidade->DescartarUltimaMensagem();
+  EscreverLinha(linha, false, false);
+}
+
+ErrosSQLDaUnidade::ErrosSQLDaUnidade(bool reter) : reter_(reter), anterior_(gUnidade) { gUnidade = this; }
+
+ErrosSQLDaUnidade::~ErrosSQLDaUnidade() { gUnidade = anterior_; }
+
+void ErrosSQLDaUnidade::Anotar(const std::string& linha, bool pularLinha, bool mensagemDoBanco) {
+  if (mensagemDoBanco) mensagens_.push_back(linha);
+  if (reter_)
+    linhas_.emplace_back(linha, pularLinha);
+  else if (anterior_)
+    anterior_->Anotar(linha, pularLinha, false);
+  else
+    JanelaAtual().AddLog(linha, pularLinha);
+}
+
+void ErrosSQLDaUnidade::DescartarUltimaMensagem() {
+  if (!mensagens_.empty()) mensagens_.pop_back();
+}
+
+void ErrosSQLDaUnidade::Liberar() {
+  for (const auto& [linha, pular] : linhas_) {
+    if (anterior_)
+      anterior_->Anotar(linha, pular, false);
+    else
+      JanelaAtual().AddLog(linha, pular);
+  }
+  linhas_.clear();
+}
 
 // ---- Objects ----
 
@@ -174,21 +218,23 @@ bool ExecutarQuery(Query& query, int linhas) {
     UltimoErroSQL = e.what();
     const TLinhaRecusada recusada = AcharLinhaRecusada(query, linhas, e);
     ReportarErro(SqlParaMostrar(query, recusada.linha), UltimoErroSQL);
-    if (!recusada.descricao.empty()) JanelaAtual().AddLog(recusada.descricao, false);
+    if (!recusada.descricao.empty()) EscreverLinha(recusada.descricao, false, false);
     return false;
   }
 }
 
-TResultadoTentativa TentarExecutar(Query& query) {
+TResultadoTentativa TentarExecutar(Query& query) { return TentarExecutar(query, 0); }
+
+TResultadoTentativa TentarExecutar(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
   try {
     query.Close();
-    query.Execute(0, 0);
+    query.Execute(linhas, 0);
     return TResultadoTentativa::Executada;
   } catch (const fb::ErroBanco& e) {
-    if (query.GetConnection().Connected() && !fb::ErroDeBloqueio(e.CodigoGds())) return TResultadoTentativa::Recusada;
     UltimoErroSQL = e.what();
+    if (query.GetConnection().Connected() && !fb::ErroDeBloqueio(e.CodigoGds())) return TResultadoTentativa::Recusada;
     ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
     return TResultadoTentativa::Interrompida;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/bibliotecaDB.h"
 #include "db/tipos.h"
@@ -25,6 +26,8 @@ struct TConjuntoSincronizacao {
   std::unique_ptr<Query> QryLedgerLoja;        // auto-committing
   std::unique_ptr<Query> QryLedgerEscritorio;  // auto-committing
   std::map<std::string, std::unique_ptr<Query>> preparadasNoDestino;  // by text, in the transaction
+  // Lines the log shows after the kind's "Importado" line, one per unit that did not go.
+  std::vector<std::string> naoEnviados;
 
   TConjuntoSincronizacao(Connection& origem, Connection& destino) : origem(origem), destino(destino) {}
   TConjuntoSincronizacao(const TConjuntoSincronizacao&) = delete;

@@ -1,6 +1,8 @@
 #include "sync/movimentos/convencoes_transferencia.h"
 
 #include "plataforma/janela.h"
+#include "sync/movimentos/chaves_sincronizacao.h"
+#include "sync/movimentos/falhas_envio.h"
 #include "sync/movimentos/marcar_sincronizado.h"
 
 namespace quib {
@@ -37,6 +39,11 @@ std::string TextoUpsertParametros(const std::string& tabela, const ListaNomes& c
   comando.AdicionarParametros(colunas);
   return "update or insert into " + tabela + " (" + comando.campos + ") " + "\r\n" + "values (" + comando.valores +
          " )" + "\r\n" + "Matching (" + chaves + ")";
+}
+
+bool EsperaPeloPedido(const TExecucaoTipo& e, Dataset& linha) {
+  return e.destino == daLojaParaEcritorio &&
+         FalhasDeEnvio().Procurar(TabelaSincronizacao(tsPedi01), linha.FieldByName("Pedido").AsString()) != nullptr;
 }
 
 void EncerrarTabela(TExecucaoTipo& e, Query& origem) {

@@ -30,6 +30,10 @@ bool RegistrarChaveNosLedgers(const TExecucaoTipo& e, unsigned codigo,
 // The array upsert of a table: every column bound to the parameter of its name.
 std::string TextoUpsertParametros(const std::string& tabela, const ListaNomes& colunas, const std::string& chaves);
 
+// Sending: a row (receivable, invoice) of an order that the target refused on its last try
+// waits with its order, which sends it when it goes.
+bool EsperaPeloPedido(const TExecucaoTipo& e, Dataset& linha);
+
 // End of a table run from the worker: closes the target and source queries, empties the
 // progress title and logs "Importado <label>".
 void EncerrarTabela(TExecucaoTipo& e, Query& origem);

@@ -1,5 +1,6 @@
 #include "sync/movimentos/movi01.h"
 
+#include "db/erros_tratados.h"
 #include "db/modulos.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/convencoes_transferencia.h"
@@ -46,8 +47,11 @@ bool InserirMovi01(TExecucaoTipo& e, Dataset& item, bool tentarDeNovo) {
   for (const auto& coluna : kColunasMovi01) comando.CampoDoRegistro(coluna, item);
   if (comando.Insert(*e.conjunto.QryDestino, "Movi01")) return true;
   if (!tentarDeNovo || UltimoErroSQL.find(kGradeAusente) == std::string::npos) return false;
-  if (!CriarGrade(e, item)) return false;
-  return InserirMovi01(e, item, false);
+  if (!CriarGrade(e, item) || !InserirMovi01(e, item, false)) return false;
+  // The refusal stays in the log, but the item is at the target: it is no failure of the run.
+  ErroSQLTratado("Grade criada no escritório para " + Aparar(item.FieldByName("CodProd").AsString()) + "/" +
+                 Aparar(item.FieldByName("Numero").AsString()) + "; item reenviado");
+  return true;
 }
 
 bool SincronizarMovi01(TExecucaoTipo& e, TComandosPedido& c, const std::string& pedido) {
@@ -75,10 +79,13 @@ bool SincronizarMovi01(TExecucaoTipo& e, TComandosPedido& c, const std::string& 
     MostrarProgressoLinha(e, titulo, origem);
     ArrayDMLCampos(origem, inserir, linha, kColunasMovi01);
   }
-  if (ExecutarQuery(inserir, n)) return true;
-  // The array went whole or not at all: item by item, so only a missing grid row is created
-  // (an upsert of an existing one would zero its stock).
-  if (UltimoErroSQL.find(kGradeAusente) == std::string::npos) return false;
+  switch (TentarExecutar(inserir, n)) {
+    case TResultadoTentativa::Executada: return true;
+    case TResultadoTentativa::Interrompida: return false;  // reported
+    case TResultadoTentativa::Recusada: break;
+  }
+  // The array went whole or not at all: item by item, so the refused item is the one reported,
+  // and only a missing grid row is created (an upsert of an existing one would zero its stock).
   for (origem.First(); !origem.Eof(); origem.Next())
     if (!InserirMovi01(e, origem, true)) return false;
   return true;

@@ -76,6 +76,7 @@ bool SincronizarNota01(TExecucaoTipo& e, const std::string& pedido, ChavesNota01
   }
   for (origem.First(); !origem.Eof(); origem.Next()) {
     MostrarProgressoLinha(e, titulo, origem);
+    if (doTipo && EsperaPeloPedido(e, origem)) continue;
     bool registrar = false;
     if (!SincronizarNota01Registro(e, origem, registrar)) {
       if (doTipo) DesfazerEscrita(e);  // one order's unit is its caller's to undo

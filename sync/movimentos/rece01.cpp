@@ -76,9 +76,15 @@ const ConjuntoColunas& DeFuncionarios() {
 }
 
 // The source's rows as one batch: bound, executed once, committed, recorded in both ledgers.
-bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso) {
+// porData: a selection by date, where the receivables of a refused order wait with it (a list
+// names orders that went).
+bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso, bool porData) {
   Query& destino = *e.conjunto.QryDestino;
-  const int n = origem.RecordCount();
+  auto espera = [&] { return porData && EsperaPeloPedido(e, origem); };
+  int n = 0;
+  for (origem.First(); !origem.Eof(); origem.Next())
+    if (!espera()) ++n;
+  if (n == 0) return true;
   destino.Close();
   destino.SetSQL(colunas.sql);
   destino.SetArraySize(n);
@@ -86,9 +92,11 @@ bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas,
   codClie.DataType = fb::FieldKind::String;
   ListaTextos chaves;
   chaves.reserve(n);
+  int linha = -1;
   for (origem.First(); !origem.Eof(); origem.Next()) {
     if (comProgresso) MostrarProgressoLinha(e, "", origem);
-    const int linha = origem.RecNo() - 1;
+    if (espera()) continue;
+    ++linha;
     std::string cliente = origem.FieldByName("CodClie").AsString();
     if (!MapearClienteMovimento(e, cliente)) {
       DesfazerEscrita(e);
@@ -122,7 +130,7 @@ bool SincronizarRece01(TExecucaoTipo& e, const ListaTextos& pedidos) {
   Query& origem = *e.conjunto.QryOrigem2;
   MostrarInicioTabela(e, "");
   if (pedidos.empty()) {
-    if (AbrirSQL(origem, Selecao(e, pedidos), true) && !EnviarLote(e, origem, Completo(), false)) return false;
+    if (AbrirSQL(origem, Selecao(e, pedidos), true) && !EnviarLote(e, origem, Completo(), false, true)) return false;
   } else {
     for (size_t inicio = 0; inicio < pedidos.size(); inicio += kPedidosPorLoteRece01) {
       const ListaTextos lote(pedidos.begin() + inicio,
@@ -133,7 +141,7 @@ bool SincronizarRece01(TExecucaoTipo& e, const ListaTextos& pedidos) {
         case TResultadoSelecao::Vazia:
           break;
         case TResultadoSelecao::ComLinhas:
-          if (!EnviarLote(e, origem, Completo(), false)) return false;
+          if (!EnviarLote(e, origem, Completo(), false, false)) return false;
           break;
       }
     }
@@ -147,7 +155,7 @@ bool SincronizarRece01Funcionarios(TExecucaoTipo& e) {
   Query& origem = *e.conjunto.QryOrigem2;
   MostrarInicioTabela(e, "");
   if (!AbrirSQL(origem, SqlSelectRece01Funcionarios(e.destino, e.filtrarPorData, e.data), true)) return true;
-  if (!EnviarLote(e, origem, DeFuncionarios(), true)) return false;
+  if (!EnviarLote(e, origem, DeFuncionarios(), true, true)) return false;
   EncerrarTabela(e, origem);
   return true;
 }

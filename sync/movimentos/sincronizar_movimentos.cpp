@@ -21,6 +21,13 @@ bool ParouAntes(const std::string& label) {
 bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino,
                               bool filtrarPorData, TTipoMovimento tipo, TDateTime data) {
   auto conjunto = PrepararSincronizacao(destino);
+  // The units that did not go close the kind's lines, also when a step stopped it.
+  struct NaoEnviados {
+    const TConjuntoSincronizacao& conjunto;
+    ~NaoEnviados() {
+      for (const auto& linha : conjunto.naoEnviados) JanelaAtual().AddLog(linha, false);
+    }
+  } naoEnviados{*conjunto};
   TExecucaoTipo e{destino, filtrarPorData, tipo, data, DescricaoMovimento(tipo), *conjunto};
   for (const auto& passo : passos) {
     if (!passo.tipos.Contem(tipo)) continue;

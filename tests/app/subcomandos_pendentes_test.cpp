@@ -15,6 +15,8 @@
 #include "modulos_teste.h"
 #include "plataforma/aplicacao.h"
 #include "sync/comandos.h"
+#include "sync/movimentos/falhas_envio.h"
+#include "sync/movimentos/sincronizar_movimentos.h"
 
 namespace quib {
 namespace {
@@ -117,8 +119,10 @@ class SubcomandosPendentesBanco : public ::testing::Test {
     DefinirRelogio([] { return CodificarData(2024, 3, 10) + 0.5; });
     loja = bancos.loja.Conectar();
     escritorio = bancos.escritorio.Conectar();
+    FalhasDeEnvio().Limpar();
   }
   void TearDown() override {
+    FalhasDeEnvio().Limpar();
     DefinirMotores({});
     loja.reset();
     escritorio.reset();
@@ -178,6 +182,45 @@ TEST_F(SubcomandosPendentesBanco, PendentesUmaLinhaPorDataOuNenhuma) {
   EXPECT_EQ(Rodar(SubcomandoPendentes, {}), 1);
   EXPECT_TRUE(linhas.empty());
   EXPECT_NE(saida.str().find("] - Escritório inacessível ("), std::string::npos) << saida.str();
+}
+
+// A unit that the office refused on its last try is named with its key under the counts; one
+// that merely waits is not.
+TEST_F(SubcomandosPendentesBanco, PendentesMarcaOQueFalhouNaUltimaTentativa) {
+  DmLoja().FDConnection1.Close();
+  DmEscritorio().FDConnection1.Close();
+  Sql(*escritorio, "create exception E_RUIM 'linha recusada'");
+  Sql(*escritorio, "create trigger T_RUIM for Pedi01 before insert or update as begin "
+                   "if (new.OBS = 'RUIM') then exception E_RUIM; end");
+  Devolucao("D1", "11.03.2024");
+  Devolucao("D2", "11.03.2024");
+  Devolucao("D3", "04.03.2024");
+  Sql(*loja, "update Pedi01 set OBS='RUIM' where Pedido='D1'");
+  TTiposMovimento tipos{};
+  tipos[tmDevolucaoDeCliente] = true;
+  // D1 refused on the send from the 11th on; D3, of an earlier date, merely waits.
+  ASSERT_TRUE(SincronizarMovimentos(daLojaParaEcritorio, true, tipos, CodificarData(2024, 3, 11)));
+  Sql(*loja, "delete from Ac_SincronizacaoDeDados where ChaveAndValue='D2'");  // waiting again, not refused
+
+  EXPECT_EQ(Rodar(SubcomandoPendentes, {}), 0);
+  ASSERT_EQ(linhas.size(), 3u) << testing::PrintToString(linhas);
+  EXPECT_EQ(linhas[0], "04.03.2024 Pedi01_Tipo5=1");
+  EXPECT_EQ(linhas[1], "11.03.2024 Pedi01_Tipo5=2");
+  const std::string marca = "Recusado na última tentativa: Pedi01 D1 de 11.03.2024, 1 tentativa desde 10.03.2024 12:00:00: ";
+  EXPECT_EQ(linhas[2].rfind(marca, 0), 0u) << linhas[2];
+  EXPECT_NE(linhas[2].find("linha recusada"), std::string::npos);
+  EXPECT_EQ(Rodar(SubcomandoPendentes, {"--data", "04.03.2024"}), 0);
+  EXPECT_EQ(linhas, Lista{"04.03.2024 Pedi01_Tipo5=1"});
+  EXPECT_EQ(Rodar(SubcomandoPendentes, {"--data", "11.03.2024"}), 0);
+  EXPECT_EQ(linhas.size(), 2u);
+
+  // Taken on the next try: the mark goes.
+  DmLoja().FDConnection1.Close();
+  DmEscritorio().FDConnection1.Close();
+  Sql(*escritorio, "drop trigger T_RUIM");
+  ASSERT_TRUE(SincronizarMovimentos(daLojaParaEcritorio, true, tipos, CodificarData(2024, 3, 11)));
+  EXPECT_EQ(Rodar(SubcomandoPendentes, {}), 0);
+  EXPECT_EQ(linhas, Lista{"04.03.2024 Pedi01_Tipo5=1"});
 }
 
 TEST_F(SubcomandosPendentesBanco, LiberarReenvioDizSeADataFoiEnviada) {

@@ -82,9 +82,13 @@ TEST_F(BlocoPedidoBanco, RecusaNoBlocoRelatadaUmaVezPeloPasso) {
   Executar(*loja, "update Movi01 set PEDNOVO='RUIM' where Pedido='P2' and NroItem=2");
 
   ASSERT_TRUE(Enviar({tmVenda}));
+  // The database's message once; the line naming the order that did not go repeats it.
   EXPECT_EQ(std::count_if(janela->logs.begin(), janela->logs.end(),
-                          [](const std::string& l) { return l.find("linha recusada") != std::string::npos; }),
+                          [](const std::string& l) {
+                            return l.find("linha recusada") != std::string::npos && l.rfind("Pedido ", 0) != 0;
+                          }),
             1);
+  EXPECT_TRUE(janela->LogContem("Pedido P2 não enviado: "));
   EXPECT_EQ(Linhas(*escritorio, "select Pedido, count(*) from Movi01 group by 1"), Lista{"P1|3"});
   EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01"), Lista{"P1"});
   EXPECT_EQ(Chaves(*escritorio, "Pedi01"), Lista{"02-P1"});

@@ -37,7 +37,7 @@ class FinanceiroBanco : public MovimentosBanco {
   // A trigger on the office table that refuses rows whose column holds 'RUIM'.
   void RecusarNoEscritorio(const std::string& tabela, const std::string& coluna) {
     ComModulosDesconectados([&] {
-      Executar(*escritorio, "create exception E_RUIM 'linha recusada'");
+      Executar(*escritorio, "create or alter exception E_RUIM 'linha recusada'");
       Executar(*escritorio, "create trigger T_RUIM for " + tabela + " before insert or update as begin if (new." +
                                 coluna + " = 'RUIM') then exception E_RUIM; end");
     });

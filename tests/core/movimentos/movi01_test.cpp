@@ -34,6 +34,7 @@ class Movi01Banco : public teste::PedidosBanco {
 TEST_F(Movi01Banco, GradeAusenteCriadaComEstoqueZeroNasColunasDasLojas) {
   ASSERT_TRUE(Enviar({tmVenda}));
   EXPECT_EQ(Movi01(*escritorio), Movi01(*loja));
+  EXPECT_TRUE(janela->LogContem("Grade criada no escritório para NOVO/001; item reenviado"));
   EXPECT_EQ(Linhas(*escritorio, "select CodProd, Loja1, Loja2, Loja3, Loja61_ou_nada from (select CodProd, Loja1, "
                                 "Loja2, Loja3, Loja60 as Loja61_ou_nada from Qtda01) order by 1"),
             (Lista{"NOVO|0|<null>|0|<null>", "PROD1|<null>|5|<null>|<null>"}));
@@ -44,8 +45,9 @@ TEST_F(Movi01Banco, GradeAusenteCriadaComEstoqueZeroNasColunasDasLojas) {
   EXPECT_EQ(Chaves(*escritorio, "Pedi01"), Lista{"02-P1"});
 }
 
-TEST_F(Movi01Banco, SegundaFalhaDoItemParaOLaco) {
-  // The grid row goes again as soon as it is written: the retry fails like the first insert.
+// The grid row goes again as soon as it is written: the retry fails like the first insert, and
+// that order alone waits.
+TEST_F(Movi01Banco, SegundaFalhaDoItemRecusaSoSeuPedido) {
   ComModulosDesconectados([&] {
     Executar(*escritorio, "create trigger T_SOME for Qtda01 after insert as begin delete from Qtda01 where "
                           "CodProd=new.CodProd; end");
@@ -55,10 +57,12 @@ TEST_F(Movi01Banco, SegundaFalhaDoItemParaOLaco) {
   Item(*loja, "P2", 1);
   ASSERT_TRUE(Enviar({tmVenda}));
   EXPECT_TRUE(janela->LogContem("FK_MOVI01_3"));
-  EXPECT_TRUE(Linhas(*escritorio, "select * from Pedi01").empty());
-  EXPECT_TRUE(Linhas(*escritorio, "select * from Movi01").empty());
-  EXPECT_TRUE(Chaves(*loja, "Pedi01").empty());
-  EXPECT_TRUE(Chaves(*escritorio, "Pedi01").empty());
+  EXPECT_FALSE(janela->LogContem("Grade criada"));
+  EXPECT_TRUE(janela->LogContem("Pedido P1 não enviado: "));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01"), Lista{"P2"});
+  EXPECT_EQ(Linhas(*escritorio, "select distinct Pedido from Movi01"), Lista{"P2"});
+  EXPECT_EQ(Chaves(*loja, "Pedi01"), Lista{"P2"});
+  EXPECT_EQ(Chaves(*escritorio, "Pedi01"), Lista{"02-P2"});
 }
 
 }  // namespace

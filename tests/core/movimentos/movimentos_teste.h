@@ -12,6 +12,7 @@
 #include "db/modulos.h"
 #include "janela_gravadora.h"
 #include "modulos_teste.h"
+#include "sync/movimentos/falhas_envio.h"
 
 namespace quib::teste {
 
@@ -51,8 +52,10 @@ class MovimentosBanco : public ::testing::Test {
     DefinirRelogio([] { return CodificarData(2024, 3, 10) + 0.5; });
     loja = bancos.loja.Conectar();
     escritorio = bancos.escritorio.Conectar();
+    FalhasDeEnvio().Limpar();
   }
   void TearDown() override {
+    FalhasDeEnvio().Limpar();
     loja.reset();
     escritorio.reset();
     LiberarModulos();

@@ -104,7 +104,7 @@ TEST_F(Pedi01Banco, VendaTipoBViraVendaComssuaVersao) {
 }
 
 // The third item fails: nothing of the order stays at the office and nothing is recorded; the
-// orders before it stay whole; a rerun completes the office.
+// orders before and after it go whole; a rerun completes the office.
 TEST_F(Pedi01Banco, FalhaNoTerceiroItemNaoDeixaMeioPedido) {
   Grade(*loja, "PROD1");
   Grade(*escritorio, "PROD1");
@@ -119,12 +119,14 @@ TEST_F(Pedi01Banco, FalhaNoTerceiroItemNaoDeixaMeioPedido) {
 
   ASSERT_TRUE(Enviar({tmTransferencia}));  // an order kind never stops the run
   EXPECT_TRUE(janela->LogContem("linha recusada"));
-  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01"), Lista{"P1"});
+  EXPECT_TRUE(janela->LogContem("Pedido P2 não enviado: "));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01 order by 1"), (Lista{"P1", "P3"}));
   EXPECT_EQ(Linhas(*escritorio, "select Pedido, count(*) from Movi01 group by 1 order by 1"),
-            (Lista{"P1|4", "P2|1"}));  // P2 keeps what it had
+            (Lista{"P1|4", "P2|1", "P3|4"}));  // P2 keeps what it had
   EXPECT_EQ(Linhas(*escritorio, "select Pedido, Parcela from Rece01"), Lista{"P2|009"});
-  EXPECT_EQ(Chaves(*loja, "Pedi01"), Lista{"P1"});
-  EXPECT_EQ(Chaves(*escritorio, "Pedi01"), Lista{"02-P1"});
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Nota01 order by 1"), (Lista{"P1", "P3"}));
+  EXPECT_EQ(Chaves(*loja, "Pedi01"), (Lista{"P1", "P3"}));
+  EXPECT_EQ(Chaves(*escritorio, "Pedi01"), (Lista{"02-P1", "02-P3"}));
 
   AceitarNoEscritorio();
   ASSERT_TRUE(Enviar({tmTransferencia}));
@@ -136,7 +138,7 @@ TEST_F(Pedi01Banco, FalhaNoTerceiroItemNaoDeixaMeioPedido) {
   EXPECT_EQ(Chaves(*escritorio, "Pedi01"), (Lista{"02-P1", "02-P2", "02-P3"}));
 }
 
-TEST_F(Pedi01Banco, PedidoEmBrancoParaOLacoComSuaLinha) {
+TEST_F(Pedi01Banco, PedidoEmBrancoEsperaComSuaLinha) {
   Grade(*loja, "PROD1");
   Grade(*escritorio, "PROD1");
   Pedido(*loja, "P1", "1");
@@ -147,8 +149,8 @@ TEST_F(Pedi01Banco, PedidoEmBrancoParaOLacoComSuaLinha) {
 
   ASSERT_TRUE(Enviar({tmVenda}));
   EXPECT_TRUE(janela->LogContem("Movi01 sem numero de pedido"));
-  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01"), Lista{"P1"});
-  EXPECT_EQ(Chaves(*loja, "Pedi01"), Lista{"P1"});
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Pedi01 order by 1"), (Lista{"P1", "P3"}));
+  EXPECT_EQ(Chaves(*loja, "Pedi01"), (Lista{"P1", "P3"}));
 }
 
 // A purchase sent again gets back every payable, those the ledger holds too.
