@@ -10,7 +10,6 @@
 #include "plataforma/aplicacao.h"
 #include "plataforma/espera.h"
 #include "plataforma/janela.h"
-#include "plataforma/versao.h"
 #include "sync/agendador.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/comandos.h"
@@ -62,13 +61,17 @@ void ConcluirInicializacao(const GanchosDeInicio& ganchos) {
   // 5
   if (CarregarConfiguracaoInstalacao()) {
     CarregarParametrosLoja(DmLoja().FDConnection1, CodigoLoja());
-    const VersaoDisponivel versao = VerificarNovaVersao(UrlDoManifesto(), "Quib01", VersaoDoPrograma());
-    if (versao.disponivel && !versao.entrada.url.empty()) IniciarAtualizacaoPrograma("Quib01", versao);
+    // The manifest is read on the update's worker: the start-up goes on at once.
+    IniciarVerificacaoDeAtualizacao("Quib01", OrigemDaInstalacao());
   }
 
   // 6
   JanelaAtual().controles.edtMoviReenvioData.valor = Hoje() - 1;
-  Chamar(ganchos.limparLog);
+  if (ganchos.limparLog) {
+    ganchos.limparLog();
+    // A settings file that could not be taken stays on the operator's screen.
+    RelatarProblemasDaConfiguracao();
+  }
   if (ganchos.mostrarPagina) ganchos.mostrarPagina(kPaginaPrincipal);
   HabilitarTimerS(true);
 

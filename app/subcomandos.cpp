@@ -114,7 +114,10 @@ Operacao SubcomandoReceber(const ArgumentosDoSubcomando& argumentos) {
 
 Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos) {
   ExigirSemArgumentos(argumentos);
-  return [] { return ComandoAtualizar(UrlDoManifesto(), PastaDoPrograma().string(), "Quib01"); };
+  return [] {
+    const OrigemAtualizacao origem = OrigemDaInstalacao();
+    return ComandoAtualizar(origem.urlManifesto, PastaDoPrograma().string(), "Quib01", origem.limiteBytes);
+  };
 }
 
 void ExigirSemArgumentos(const ArgumentosDoSubcomando& argumentos) {

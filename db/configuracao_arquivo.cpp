@@ -1,9 +1,11 @@
 #include "db/configuracao_arquivo.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "db/utilitarios.h"
 #include "plataforma/janela.h"
+#include "plataforma/leitura_limitada.h"
 #include "plataforma/pasta_dados.h"
 #include "plataforma/perfil_ini.h"
 
@@ -56,45 +58,87 @@ std::string CaminhoConfiguracao() { return ArquivoNaPastaDados("Quib01.cfg"); }
 
 namespace {
 
-// A value the profile rules cannot read keeps the one in memory, as before; the log says which
-// line was passed over, so a hand edit that did nothing does not go unnoticed.
-void AvisarValoresIlegiveis(const PerfilIni& ini, const TConfiguracao& config) {
-  Janela& janela = JanelaAtual();
-  auto avisar = [&](const std::string& secao, const char* chave, const char* oQue, const std::string& fica) {
+std::vector<std::string> gProblemas;
+
+const char* const kPrefixoErro = "Erro: ";
+
+// What the memory holds after a problem: at start-up both switches are still off.
+std::string Efeito(const TConfiguracao& config) {
+  if (!config.ReceberAtivado && !config.EnviarAtivado) return "envio e recebimento ficam desligados";
+  if (!config.EnviarAtivado) return "o envio fica desligado";
+  if (!config.ReceberAtivado) return "o recebimento fica desligado";
+  return "ficam os valores atuais";
+}
+
+// A file read whole but with neither section: say what it looks like.
+std::string SemSecoes(const std::string& caminho) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = LerArquivoLimitado(caminho, kLimiteConfiguracao);
+  } catch (const ErroLeitura&) {
+  }
+  if (bytes && bytes->find_first_not_of(" \t\r\n") == std::string::npos) return "está vazio";
+  if (bytes && bytes->find('\0') != std::string::npos)
+    return "tem bytes nulos (texto UTF-16 sem a marca BOM?) e nenhuma seção [Receber] ou [Enviar]";
+  return "não tem a seção [Receber] nem a [Enviar]";
+}
+
+// A value the profile rules cannot read keeps the one in memory; each names its line, so a hand
+// edit that did nothing does not go unnoticed.
+std::vector<std::string> ValoresIlegiveis(const PerfilIni& ini, const TConfiguracao& config) {
+  std::vector<std::string> problemas;
+  auto anotar = [&](const std::string& secao, const char* chave, const char* oQue, const std::string& fica) {
     const size_t linha = ini.LinhaDaChave(secao, chave);
-    janela.AddLog("Arquivo '" + ini.Caminho() + "', linha " + std::to_string(linha) + ": " + chave + "=" +
-                      ini.ReadString(secao, chave, "") + " não é " + oQue + "; fica " + fica,
-                  false);
+    problemas.push_back("Arquivo de configuração '" + ini.Caminho() + "', linha " + std::to_string(linha) + ": " +
+                        chave + "=" + ini.ReadString(secao, chave, "") + " não é " + oQue + "; fica " + fica);
   };
   for (const auto& b : ChavesBooleanas())
     if (ini.LinhaDaChave(b.secao, b.chave) && ini.ReadInteger(b.secao, b.chave, 0) == 0 &&
         ini.ReadInteger(b.secao, b.chave, 1) == 1)
-      avisar(b.secao, b.chave, "um número", config.*b.valor ? "1" : "0");
+      anotar(b.secao, b.chave, "um número", config.*b.valor ? "1" : "0");
   for (const auto& i : ChavesIntervalo())
     if (ini.LinhaDaChave("Enviar", i.chave) && ini.ReadTime("Enviar", i.chave, -1.0) == -1.0)
-      avisar("Enviar", i.chave, "uma hora", FormatarHora(config.*i.valor));
+      anotar("Enviar", i.chave, "uma hora", FormatarHora(config.*i.valor));
+  return problemas;
+}
+
+std::vector<std::string> ProblemasDoArquivo(const PerfilIni& ini, const TConfiguracao& config) {
+  const std::string arquivo = "Arquivo de configuração '" + ini.Caminho() + "'";
+  if (!ini.Erro().empty()) return {ini.Erro() + "; " + Efeito(config)};
   if (!ini.TemSecao("Receber") && !ini.TemSecao("Enviar"))
-    janela.AddLog("Arquivo '" + ini.Caminho() + "': não tem a seção [Receber] nem a [Enviar]; ficam os valores atuais",
-                  false);
+    return {arquivo + " " + SemSecoes(ini.Caminho()) + "; " + Efeito(config)};
+  std::vector<std::string> problemas = ValoresIlegiveis(ini, config);
+  if (!problemas.empty() && (!config.ReceberAtivado || !config.EnviarAtivado))
+    problemas.back() += "; " + Efeito(config);
+  return problemas;
+}
+
+void Relatar(const std::vector<std::string>& problemas) {
+  for (const auto& p : problemas) JanelaAtual().AddLog(kPrefixoErro + p, false);
 }
 
 }  // namespace
 
-void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
+std::vector<std::string> LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho) {
   std::error_code ec;
   if (!std::filesystem::exists(caminho, ec)) {
     for (const auto& b : ChavesBooleanas()) config.*b.valor = b.padrao;
     for (const auto& i : ChavesIntervalo()) config.*i.valor = IntervaloPadrao();
-    return;
+    return {};
   }
   PerfilIni ini(caminho);
-  if (!ini.Erro().empty()) JanelaAtual().AddLog(ini.Erro(), false);
   for (const auto& b : ChavesBooleanas()) config.*b.valor = ini.ReadBool(b.secao, b.chave, config.*b.valor);
   for (const auto& i : ChavesIntervalo()) config.*i.valor = ini.ReadTime("Enviar", i.chave, config.*i.valor);
   // Customer circulation is never sent every second; the other kinds keep a zero interval.
   if (FormatarHora(config.Clie01Circula) == "00:00:00") config.Clie01Circula = IntervaloPadrao();
-  if (ini.Erro().empty()) AvisarValoresIlegiveis(ini, config);
+  std::vector<std::string> problemas = ProblemasDoArquivo(ini, config);
+  Relatar(problemas);
+  return problemas;
 }
+
+const std::vector<std::string>& ProblemasDaConfiguracao() { return gProblemas; }
+
+void RelatarProblemasDaConfiguracao() { Relatar(gProblemas); }
 
 void GravarArquivoConfiguracao(const TConfiguracao& config, const std::string& caminho) {
   // All thirteen keys change in memory and the file is replaced once: a stop half-way never
@@ -124,13 +168,14 @@ void LerConfiguracaoTela(const Controles& tela, TConfiguracao& config) {
 }
 
 void LerConfiguracao(TConfiguracao& config, Controles& tela, const std::string& caminho) {
-  LerArquivoConfiguracao(config, caminho);
+  gProblemas = LerArquivoConfiguracao(config, caminho);
   MostrarConfiguracao(config, tela);
 }
 
 void GravarConfiguracao(const Controles& tela, TConfiguracao& config, const std::string& caminho) {
   LerConfiguracaoTela(tela, config);
   GravarArquivoConfiguracao(config, caminho);
+  gProblemas.clear();  // the file now holds every key the page shows
 }
 
 void LerConfiguracao() { LerConfiguracao(Configuracao(), JanelaAtual().controles, CaminhoConfiguracao()); }

@@ -4,6 +4,7 @@
 // control model's page-3 boxes and time pickers.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "plataforma/controles.h"
 #include "plataforma/datahora.h"
@@ -57,7 +58,17 @@ std::string CaminhoConfiguracao();
 
 // File → memory. Missing file: the defaults, nothing written. Otherwise each key is read with the
 // value in memory as its default, and a Clie01Circula of 00:00:00 becomes 01:00:00.
-void LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho);
+// A file that is there but cannot be taken as settings (unreadable, not a regular file, too big,
+// empty, without either section, a value that is not a number or a time) still leaves the memory
+// as those rules do (at start-up: sending and receiving off), but every problem is logged as an
+// error line naming the file, the problem and what is left in effect. Answers those texts.
+std::vector<std::string> LerArquivoConfiguracao(TConfiguracao& config, const std::string& caminho);
+
+// The problems of the last LerConfiguracao, for the run (empty when the file was read whole or is
+// absent, and once GravarConfiguracao has written it): a status report shows them as a failure.
+const std::vector<std::string>& ProblemasDaConfiguracao();
+// Logs them again as error lines (the window clears its log after the file was read).
+void RelatarProblemasDaConfiguracao();
 // Memory → file, the thirteen keys in order, each replaced in place or added to its section; the
 // file's other lines stay byte for byte. The file is written once, replaced whole. Throws
 // std::runtime_error when the file cannot be written; the file is then as it was.
@@ -67,7 +78,7 @@ void GravarArquivoConfiguracao(const TConfiguracao& config, const std::string& c
 void HabilitarConfigEnviar(Controles& tela);
 void MostrarConfiguracao(const TConfiguracao& config, Controles& tela);  // memory → page
 void LerConfiguracaoTela(const Controles& tela, TConfiguracao& config);  // page → memory
-// file → memory → page
+// file → memory → page; the problems are kept for ProblemasDaConfiguracao
 void LerConfiguracao(TConfiguracao& config, Controles& tela, const std::string& caminho);
 // page → memory → file; the memory keeps the page's values when the write throws.
 void GravarConfiguracao(const Controles& tela, TConfiguracao& config, const std::string& caminho);

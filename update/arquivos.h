@@ -30,8 +30,9 @@ struct TemposDownload {
   std::chrono::seconds lentidao{std::chrono::seconds(30)};
   long velocidadeMinima = 1024;
 };
-// Largest archive taken when the manifest gives no Tamanho.
-inline constexpr std::uint64_t kLimiteArquivoAtualizacao = 512ull << 20;
+// Largest archive taken when the manifest gives no Tamanho and the installation sets no
+// AtualizacaoTamanhoMaximoMB: a body that never ends stops here, not in a full program folder.
+inline constexpr std::uint64_t kLimiteArquivoAtualizacao = 64ull << 20;
 // Short enough not to hold up the start-up when the head office is out of reach.
 inline constexpr TemposDownload kTemposManifesto{std::chrono::seconds(3), std::chrono::seconds(10)};
 

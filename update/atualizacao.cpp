@@ -177,26 +177,20 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
   return true;
 }
 
-bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDisponivel& versao,
-                                const fs::path& pasta, std::function<void(const std::string&)> aoPasso) {
+namespace {
+
+// Runs `trabalho` on the worker thread; false when a worker is still running.
+bool IniciarTrabalhador(std::function<bool()> trabalho) {
   Trabalhador& trabalhador = TrabalhadorAtual();
   std::lock_guard<std::mutex> guarda(trabalhador.trava);
   if (trabalhador.rodando) return false;
   if (trabalhador.thread.joinable()) trabalhador.thread.join();  // the last one has ended
   trabalhador.resultado.reset();
   trabalhador.rodando = true;
-
-  PedidoAtualizacao pedido{identificador, versao.entrada.url, versao.entrada.sha256, pasta, {},
-                           std::move(aoPasso), versao.entrada.tamanho.value_or(kLimiteArquivoAtualizacao)};
-  trabalhador.thread = std::thread([&trabalhador, pedido = std::move(pedido), versao] {
+  trabalhador.thread = std::thread([&trabalhador, trabalho = std::move(trabalho)] {
     bool atualizado = false;
     try {
-      if (versao.disponivel && !pedido.url.empty() && VersaoMaisNova(versao.entrada.versao, VersaoDoPrograma())) {
-        atualizado = AtualizarPrograma(pedido, kTentativasIniciais);
-        LogAtualizacao(atualizado ? "Atualização: versão " + versao.entrada.versao +
-                                        " instalada; vale a partir do próximo início do programa"
-                                  : "Atualização: versão " + versao.entrada.versao + " não instalada");
-      }
+      atualizado = trabalho();
     } catch (const std::exception& e) {
       LogAtualizacao(std::string("Atualização: ") + e.what());
     }
@@ -205,6 +199,46 @@ bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDi
     trabalhador.rodando = false;
   });
   return true;
+}
+
+// On the worker: the update of an offered version, when it is still newer than the program.
+bool AtualizarParaVersao(const PedidoAtualizacao& pedido, const VersaoDisponivel& versao) {
+  if (!versao.disponivel || pedido.url.empty() || !VersaoMaisNova(versao.entrada.versao, VersaoDoPrograma()))
+    return false;
+  const bool atualizado = AtualizarPrograma(pedido, kTentativasIniciais);
+  LogAtualizacao(atualizado ? "Atualização: versão " + versao.entrada.versao +
+                                  " instalada; vale a partir do próximo início do programa"
+                            : "Atualização: versão " + versao.entrada.versao + " não instalada");
+  return atualizado;
+}
+
+PedidoAtualizacao PedidoDaVersao(const std::string& identificador, const VersaoDisponivel& versao,
+                                 const fs::path& pasta, std::function<void(const std::string&)> aoPasso,
+                                 std::uint64_t limiteBytes) {
+  return {identificador, versao.entrada.url, versao.entrada.sha256, pasta, {}, std::move(aoPasso),
+          LimiteDoDownload(versao.entrada, limiteBytes)};
+}
+
+}  // namespace
+
+bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDisponivel& versao,
+                                const fs::path& pasta, std::function<void(const std::string&)> aoPasso,
+                                std::uint64_t limiteBytes) {
+  PedidoAtualizacao pedido = PedidoDaVersao(identificador, versao, pasta, std::move(aoPasso), limiteBytes);
+  return IniciarTrabalhador([pedido = std::move(pedido), versao] { return AtualizarParaVersao(pedido, versao); });
+}
+
+bool IniciarVerificacaoDeAtualizacao(const std::string& identificador, const OrigemAtualizacao& origem,
+                                     const fs::path& pasta, std::function<void(const std::string&)> aoPasso) {
+  // Not configured is an installation's choice, not a fault: said once, nothing else runs.
+  if (Aparar(origem.urlManifesto).empty()) {
+    LogAtualizacao("Atualização automática desligada: sem endereço do manifesto (AtualizacaoUrl)");
+    return false;
+  }
+  return IniciarTrabalhador([identificador, origem, pasta, aoPasso = std::move(aoPasso)] {
+    const VersaoDisponivel versao = VerificarNovaVersao(origem.urlManifesto, identificador, VersaoDoPrograma());
+    return AtualizarParaVersao(PedidoDaVersao(identificador, versao, pasta, aoPasso, origem.limiteBytes), versao);
+  });
 }
 
 std::optional<bool> AguardarAtualizacaoPrograma() {

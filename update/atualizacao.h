@@ -47,10 +47,18 @@ struct PedidoAtualizacao {
 bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas);
 
 // Starts the update on a worker thread that owns a copy of everything it needs and ends by itself.
-// False when an update is already running.
+// False when an update is already running. The archive is capped by the manifest's Tamanho, else
+// by limiteBytes.
 bool IniciarAtualizacaoPrograma(const std::string& identificador, const VersaoDisponivel& versao,
                                 const std::filesystem::path& pasta = PastaDoPrograma(),
-                                std::function<void(const std::string&)> aoPasso = {});
+                                std::function<void(const std::string&)> aoPasso = {},
+                                std::uint64_t limiteBytes = kLimiteArquivoAtualizacao);
+// The start-up's check: a worker reads the manifest (so a slow or unreachable head office never
+// holds up the caller) and, when it offers a newer version, runs the update as above, the archive
+// capped by LimiteDoDownload. No address: one log line and no worker. False when no worker started.
+bool IniciarVerificacaoDeAtualizacao(const std::string& identificador, const OrigemAtualizacao& origem,
+                                     const std::filesystem::path& pasta = PastaDoPrograma(),
+                                     std::function<void(const std::string&)> aoPasso = {});
 // Waits for the worker (program exit, tests): its result, or nullopt when none was started.
 std::optional<bool> AguardarAtualizacaoPrograma();
 

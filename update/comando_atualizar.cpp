@@ -6,7 +6,7 @@
 namespace quib {
 
 int ComandoAtualizar(const std::string& urlManifesto, const std::string& pastaPrograma,
-                     const std::string& nomePrograma) {
+                     const std::string& nomePrograma, std::uint64_t limiteBytes) {
   const std::string atual = VersaoDoPrograma();
   VersaoDisponivel versao = VerificarNovaVersao(urlManifesto, nomePrograma, atual);
   if (!versao.disponivel) {
@@ -14,7 +14,7 @@ int ComandoAtualizar(const std::string& urlManifesto, const std::string& pastaPr
     return 1;
   }
   PedidoAtualizacao pedido{nomePrograma, versao.entrada.url, versao.entrada.sha256, pastaPrograma, {}, {},
-                           versao.entrada.tamanho.value_or(kLimiteArquivoAtualizacao)};
+                           LimiteDoDownload(versao.entrada, limiteBytes)};
   bool atualizado = AtualizarPrograma(pedido, 3);
   LogAtualizacao(atualizado ? "Atualização: versão " + versao.entrada.versao + " instalada em " + pastaPrograma
                             : "Atualização: versão " + versao.entrada.versao + " não instalada");

@@ -136,6 +136,24 @@ std::string UrlDoManifesto() {
   }
 }
 
+OrigemAtualizacao OrigemDaInstalacao() {
+  OrigemAtualizacao origem{UrlDoManifesto()};
+  try {
+    RegistroVarMEL registro;
+    if (registro.AbrirChave() && registro.ValorExiste("AtualizacaoTamanhoMaximoMB")) {
+      const int megabytes = registro.LerInteiro("AtualizacaoTamanhoMaximoMB");
+      if (megabytes > 0) origem.limiteBytes = static_cast<std::uint64_t>(megabytes) << 20;
+    }
+  } catch (const ErroRegistro& e) {
+    LogAtualizacao(std::string("Atualização: ") + e.what());
+  }
+  return origem;
+}
+
+std::uint64_t LimiteDoDownload(const EntradaManifesto& entrada, std::uint64_t limiteConfigurado) {
+  return entrada.tamanho.value_or(limiteConfigurado);
+}
+
 VersaoDisponivel VerificarNovaVersao(const std::string& urlManifesto, const std::string& identificador,
                                      const std::string& versaoAtual, const TemposDownload& tempos) {
   VersaoDisponivel resultado;

@@ -39,6 +39,18 @@ struct VersaoDisponivel {
   EntradaManifesto entrada;
 };
 
+// Where the update comes from, read from the installation key on the main thread before any
+// worker starts: the manifest's address and the download cap for a manifest without Tamanho
+// (registry dword AtualizacaoTamanhoMaximoMB, in megabytes; absent, zero or unreadable: 64 MB).
+struct OrigemAtualizacao {
+  std::string urlManifesto;
+  std::uint64_t limiteBytes = kLimiteArquivoAtualizacao;
+};
+OrigemAtualizacao OrigemDaInstalacao();
+
+// The archive's cap: the manifest's Tamanho when it gives one, else the installation's cap.
+std::uint64_t LimiteDoDownload(const EntradaManifesto& entrada, std::uint64_t limiteConfigurado);
+
 // Reads the manifest and answers whether it offers a version newer than versaoAtual. No address,
 // or a manifest that cannot be read, is no newer version, with one log line.
 // The manifest's address: the registry text value AtualizacaoUrl; "" when the key or the value is

@@ -208,5 +208,25 @@ TEST_F(InicioTarefasTest, ErroNasConfiguracoesDaInstalacaoPulaOsPassosSeguintes)
   ConferirContadoresIniciados();
 }
 
+// A settings file that could not be taken: its error line is on the window's log after the
+// start-up cleared it, and the start-up jobs stay off.
+TEST_F(InicioTarefasTest, ArquivoDeConfiguracaoRuimFicaNoLogDepoisDeLimpo) {
+  teste::PastaTemporaria home{"inicio_cfg"};
+  teste::VariavelDeAmbiente varmelHome{"VARMEL_HOME", home.caminho.string()};
+  teste::EscreverArquivo((home.caminho / "Quib01.cfg").string(), "");
+  ParametrosDoSistema();
+  LerConfiguracao();
+  const std::string erro = "Erro: Arquivo de configuração '" + (home.caminho / "Quib01.cfg").string() +
+                           "' está vazio; envio e recebimento ficam desligados";
+  ASSERT_EQ(janela->logs, Lista{erro});
+  GanchosDeInicio ganchos = Ganchos();
+  ganchos.limparLog = [this] { janela->logs.clear(); };
+  ConcluirInicializacao(ganchos);
+  EXPECT_EQ(Vezes(erro), 1);
+  EXPECT_EQ(Linha(erro), 0);
+  EXPECT_EQ(Linha("Preparar para importar"), -1);
+  EXPECT_TRUE(esperas.empty());
+}
+
 }  // namespace
 }  // namespace quib

@@ -66,15 +66,15 @@ TEST_F(ConfiguracaoArquivoTest, AFifoInPlaceOfTheFileIsLoggedAtOnceAndTheMemoryS
   LerArquivoConfiguracao(config_, caminho_);
   EXPECT_TRUE(config_.EnviarAtivado);
   EXPECT_FALSE(config_.ReceberAtivado);
-  EXPECT_EQ(gravadora->logs, (std::vector<std::string>{"Não foi possível ler o arquivo '" + caminho_ +
-                                                        "': não é um arquivo comum"}));
+  EXPECT_EQ(gravadora->logs, (std::vector<std::string>{"Erro: Não foi possível ler o arquivo '" + caminho_ +
+                                                        "': não é um arquivo comum; o recebimento fica desligado"}));
   DefinirJanela(nullptr);
 }
 
 // A hand-edited value the reader cannot take keeps the one in memory and is logged with its line;
 // reading never writes the file.
 TEST_F(ConfiguracaoArquivoTest, UnreadableValuesAreLoggedWithTheirLineAndKeepTheMemory) {
-  const std::string arquivo = "Arquivo '" + caminho_ + "'";
+  const std::string arquivo = "Erro: Arquivo de configuração '" + caminho_ + "'";
   const struct {
     const char* nome;
     std::string bytes;
@@ -83,12 +83,13 @@ TEST_F(ConfiguracaoArquivoTest, UnreadableValuesAreLoggedWithTheirLineAndKeepThe
       {"hora impossível", "[Receber]\r\nAtivado=1\r\n[Enviar]\r\nVales=25:99:99\r\n",
        {arquivo + ", linha 4: Vales=25:99:99 não é uma hora; fica 00:30:00"}},
       {"intervalo negativo", "[Enviar]\r\n\r\nCheq01=-1\r\n",
-       {arquivo + ", linha 3: Cheq01=-1 não é uma hora; fica 00:30:00"}},
+       {arquivo + ", linha 3: Cheq01=-1 não é uma hora; fica 00:30:00; o recebimento fica desligado"}},
       {"interruptor e intervalo ilegíveis", "[Enviar]\nAtivado=sim\nCheq01=\n",
        {arquivo + ", linha 2: Ativado=sim não é um número; fica 1",
-        arquivo + ", linha 3: Cheq01= não é uma hora; fica 00:30:00"}},
+        arquivo + ", linha 3: Cheq01= não é uma hora; fica 00:30:00; o recebimento fica desligado"}},
       {"lixo binário", std::string("\x00\x01\x02\xC3\x28\xFF=\x1B[31m\r\n\x7F\x80[\x90\n", 19),
-       {arquivo + ": não tem a seção [Receber] nem a [Enviar]; ficam os valores atuais"}},
+       {arquivo + " tem bytes nulos (texto UTF-16 sem a marca BOM?) e nenhuma seção [Receber] ou [Enviar]; "
+                  "o recebimento fica desligado"}},
       {"valores legíveis", "[Enviar]\r\nAtivado=0\r\nCheq01=0:5\r\nVales=00:00:00\r\n", {}},
   };
   for (const auto& c : casos) {
@@ -109,6 +110,71 @@ TEST_F(ConfiguracaoArquivoTest, UnreadableValuesAreLoggedWithTheirLineAndKeepThe
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta_), {}), 1);
     DefinirJanela(nullptr);
   }
+}
+
+// A file that is there but cannot be taken as settings leaves both switches off, as the reading
+// rules decide, and says so as an error naming the file and the problem; the problems stay for
+// the run, and a start without the file clears them.
+TEST_F(ConfiguracaoArquivoTest, AFileThatIsNoSettingsLeavesBothOffAndSaysWhyAsAnError) {
+  auto utf16SemBom = [](const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const struct {
+    const char* nome;
+    std::function<void()> preparar;
+    std::vector<std::string> problemas;  // what each error line says, in order
+  } casos[] = {
+      {"vazio", [&] { Escrever(""); }, {"está vazio"}},
+      {"só brancos", [&] { Escrever("\r\n  \r\n"); }, {"está vazio"}},
+      {"lixo", [&] { Escrever("isto não é um arquivo de configuração\n"); }, {"não tem a seção [Receber] nem a [Enviar]"}},
+      {"uma pasta", [&] { std::filesystem::create_directory(caminho_); }, {"não é um arquivo comum"}},
+      {"um FIFO", [&] { ASSERT_EQ(mkfifo(caminho_.c_str(), 0600), 0); }, {"não é um arquivo comum"}},
+      {"/dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", caminho_); }, {"não é um arquivo comum"}},
+      {"mais de 1 MB", [&] { Escrever("[Enviar]\nAtivado=1\n;" + std::string(1u << 20, 'x') + "\n"); },
+       {"o arquivo passa de 1 MB"}},
+      {"UTF-16 sem BOM", [&] { Escrever(utf16SemBom("[Receber]\r\nAtivado=1\r\n[Enviar]\r\nAtivado=1\r\n")); },
+       {"texto UTF-16 sem a marca BOM"}},
+      {"Ativado=sim", [&] { Escrever("[Receber]\nAtivado=sim\n[Enviar]\nAtivado=sim\n"); },
+       {"linha 2: Ativado=sim não é um número; fica 0", "linha 4: Ativado=sim não é um número; fica 0"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove_all(caminho_);
+    c.preparar();
+    auto gravadora = teste::InstalarJanelaGravadora();
+    config_ = Inicial();
+    LerConfiguracao(config_, tela_, caminho_);
+    EXPECT_FALSE(config_.ReceberAtivado);
+    EXPECT_FALSE(config_.EnviarAtivado);
+    EXPECT_FALSE(tela_.cbConfigEnviarAtivado.checked);
+    ASSERT_EQ(gravadora->logs.size(), c.problemas.size());
+    ASSERT_EQ(ProblemasDaConfiguracao().size(), c.problemas.size());
+    for (size_t i = 0; i < c.problemas.size(); ++i) {
+      EXPECT_EQ(gravadora->logs[i], "Erro: " + ProblemasDaConfiguracao()[i]);
+      EXPECT_NE(gravadora->logs[i].find("'" + caminho_ + "'"), std::string::npos) << gravadora->logs[i];
+      EXPECT_NE(gravadora->logs[i].find(c.problemas[i]), std::string::npos) << gravadora->logs[i];
+    }
+    EXPECT_NE(gravadora->logs.back().find("; envio e recebimento ficam desligados"), std::string::npos);
+    // Said again on request (the window, after its log was cleared).
+    gravadora->logs.clear();
+    RelatarProblemasDaConfiguracao();
+    EXPECT_EQ(gravadora->logs.size(), c.problemas.size());
+    DefinirJanela(nullptr);
+  }
+  // Saved from the page, the file holds every key: nothing is left to report.
+  Escrever("");
+  LerConfiguracao(config_, tela_, caminho_);
+  ASSERT_FALSE(ProblemasDaConfiguracao().empty());
+  GravarConfiguracao(tela_, config_, caminho_);
+  EXPECT_TRUE(ProblemasDaConfiguracao().empty());
+
+  std::filesystem::remove_all(caminho_);
+  config_ = Inicial();
+  LerConfiguracao(config_, tela_, caminho_);
+  EXPECT_TRUE(config_.EnviarAtivado);
+  EXPECT_TRUE(ProblemasDaConfiguracao().empty());
 }
 
 TEST_F(ConfiguracaoArquivoTest, AFileWithOnlyReceberLeavesSendingOffAndZeroIntervals) {

@@ -25,6 +25,7 @@
 #include "janela_gravadora.h"
 #include "pasta_temporaria.h"
 #include "processo.h"
+#include "registro_teste.h"
 #include "servidor_http.h"
 #include "plataforma/datahora.h"
 #include "plataforma/espera.h"
@@ -825,6 +826,100 @@ TEST_F(AtualizarProgramaTest, DownloadsQueFicaramSaoApagadosNoInicio) {
   EXPECT_FALSE(AtualizarPrograma(Pedido(teste::Servidor().Url("nao-existe.zip"), std::string(64, '0')), 3));
   EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""),
             (std::vector<std::string>{"outro.Download 24-01-02 030405", "quib01", "quib01.Download pasta"}));
+}
+
+}  // namespace
+}  // namespace quib
+
+namespace quib {
+namespace {
+
+std::string ManifestoPara(const std::string& url, const std::string& linhaExtra = "") {
+  return "[Quib01]\nVersao=999.00.000\nUrl=" + url + "\nSha256=" + std::string(64, 'a') + "\n" + linhaExtra;
+}
+
+// The start-up's check reads the manifest on the worker: here the head office takes the
+// connection and never answers, and the call has already returned with the worker busy.
+TEST_F(IniciarAtualizacaoTest, VerificacaoDoInicioLeOManifestoNoTrabalhador) {
+  const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(escuta, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t tamanho = sizeof endereco;
+  ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(listen(escuta, 4), 0);  // connections wait in the queue, never accepted
+  ASSERT_EQ(getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)) + "/manifesto.ini";
+
+  ASSERT_TRUE(IniciarVerificacaoDeAtualizacao("Quib01", {url, kLimiteArquivoAtualizacao}, Pasta()));
+  VersaoDisponivel outra{true, {"999.00.000", "file:///nao-existe.zip", std::string(64, '0')}};
+  EXPECT_FALSE(IniciarAtualizacaoPrograma("Quib01", outra, Pasta()));  // still reading the manifest
+  close(escuta);  // the waiting connection is reset
+  EXPECT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(false));
+  EXPECT_TRUE(janela_->LogContem("não foi possível ler o manifesto"));
+  EXPECT_EQ(Ler(Pasta() / "quib01"), "programa antigo");
+}
+
+// An installation without a manifest address: one line, no worker, no request.
+TEST_F(IniciarAtualizacaoTest, SemEnderecoUmaLinhaSoENenhumTrabalhador) {
+  for (const std::string url : {"", "   "}) {
+    janela_->logs.clear();
+    EXPECT_FALSE(IniciarVerificacaoDeAtualizacao("Quib01", {url, kLimiteArquivoAtualizacao}, Pasta()));
+    EXPECT_EQ(janela_->logs,
+              std::vector<std::string>{"Atualização automática desligada: sem endereço do manifesto (AtualizacaoUrl)"});
+  }
+}
+
+// A body that never ends stops at the cap: the installation's when the manifest gives no size,
+// the manifest's when it gives one; nothing of it stays in the program's folder.
+TEST_F(IniciarAtualizacaoTest, DownloadSemFimParaNoLimite) {
+  const struct {
+    const char* caso;
+    std::string linhaTamanho;
+    std::uint64_t limiteInstalacao;
+    const char* motivo;
+  } casos[] = {
+      {"sem Tamanho: o limite da instalação", "", 1u << 20, "o arquivo passa de 1048576 bytes"},
+      {"com Tamanho: o do manifesto", "Tamanho=5000\n", 1u << 20, "o arquivo passa de 5000 bytes"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    janela_->logs.clear();
+    const std::string manifesto =
+        teste::Servidor().Url(PublicarTexto(ManifestoPara(teste::Servidor().Url("sem-fim"), c.linhaTamanho), "m.ini"));
+    ASSERT_TRUE(IniciarVerificacaoDeAtualizacao("Quib01", {manifesto, c.limiteInstalacao}, Pasta()));
+    EXPECT_EQ(AguardarAtualizacaoPrograma(), std::optional<bool>(false));
+    EXPECT_TRUE(janela_->LogContem(c.motivo));
+    EXPECT_EQ(ArquivosComPrefixo(Pasta(), ""), std::vector<std::string>{"quib01"});
+  }
+}
+
+// The cap for a manifest without a size comes from the installation key, in megabytes.
+TEST_F(VerificarNovaVersaoTest, LimiteDoDownloadDaInstalacao) {
+  teste::RegistroDeTeste registro;
+  const struct {
+    const char* caso;
+    std::optional<teste::ValorReg> valor;
+    std::uint64_t limite;
+    bool avisa;
+  } casos[] = {
+      {"ausente", std::nullopt, 64u << 20, false},
+      {"2 MB", teste::ValorReg{"AtualizacaoTamanhoMaximoMB", 2}, 2u << 20, false},
+      {"zero", teste::ValorReg{"AtualizacaoTamanhoMaximoMB", 0}, 64u << 20, false},
+      {"texto", teste::ValorReg{"AtualizacaoTamanhoMaximoMB", std::string("muito")}, 64u << 20, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    janela_->logs.clear();
+    teste::ValoresReg valores{{"AtualizacaoUrl", std::string("http://escritorio/m.ini")}};
+    if (c.valor) valores.push_back(*c.valor);
+    registro.Escrever(valores);
+    const OrigemAtualizacao origem = OrigemDaInstalacao();
+    EXPECT_EQ(origem.urlManifesto, "http://escritorio/m.ini");
+    EXPECT_EQ(origem.limiteBytes, c.limite);
+    EXPECT_EQ(janela_->LogContem("AtualizacaoTamanhoMaximoMB"), c.avisa);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,17 @@ class Tratador(http.server.SimpleHTTPRequestHandler):
             self.send_header('Content-Length', '0')
             self.end_headers()
             return
+        if self.path == '/sem-fim':
+            self.send_response(200)
+            self.send_header('Connection', 'close')
+            self.end_headers()
+            bloco = b'x' * 65536
+            try:
+                while True:
+                    self.wfile.write(bloco)
+            except OSError:
+                pass
+            return
         if self.path in ('/parcial', '/lento'):
             self.send_response(200)
             self.send_header('Content-Length', '1000000')

@@ -1,7 +1,7 @@
 #pragma once
 // A local HTTP server for download tests: serves a folder on 127.0.0.1, records every path asked
 // for, and has two bad routes: /parcial promises more bytes than it sends, /lento stalls after the
-// headers; /redirecionar/<%-escaped address> answers 302 to that address. One per test program,
+// headers; /sem-fim sends bytes without a length until the client goes away; /redirecionar/<%-escaped address> answers 302 to that address. One per test program,
 // started on first use.
 #include <filesystem>
 #include <memory>
