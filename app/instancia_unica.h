@@ -1,29 +1,40 @@
 #pragma once
-// One running copy per user: a lock file named after the application title "Quib 01" in the
-// user's runtime folder. A copy that died leaves a stale lock that the next start takes over.
-#include <QString>
-#include <memory>
+// One running copy per store on the machine: the lock of plataforma/trava_da_loja.h for the store
+// of the installation key (its code and its store database), taken before the start-up by the
+// window, the service and every subcommand that writes.
+#include <string>
 
-class QLockFile;
+#include "plataforma/trava_da_loja.h"
 
 namespace quib {
 
 inline constexpr const char* kTituloAplicacao = "Quib 01";
 inline constexpr const char* kMensagemOutraCopia = "Você não pode executar outra cópia do aplicativo";
 
+// The store as the installation key names it; what cannot be read stays empty (the start-up then
+// stops with its own message).
+struct IdentidadeDaLoja {
+  std::string loja, servidor, banco;
+};
+IdentidadeDaLoja IdentidadeDaInstalacao();
+
 class InstanciaUnica {
  public:
-  explicit InstanciaUnica(const QString& caminho = CaminhoPadrao());
-  ~InstanciaUnica();
+  explicit InstanciaUnica(std::string pasta = TravaDaLoja::PastaPadrao());
 
-  // True when this copy holds the lock (held until destruction); false when another holds it.
+  // True when this copy holds the lock of the installation's store (held until destruction);
+  // false when another copy holds it or the lock cannot be taken, Recusa() then saying so.
   bool Adquirir();
+  bool Adquirir(const IdentidadeDaLoja& loja);
 
-  // $XDG_RUNTIME_DIR/Quib 01.lock, else the temporary folder's "Quib 01-<uid>.lock".
-  static QString CaminhoPadrao();
+  // kMensagemOutraCopia followed by the other copy's pid and user, or why the lock could not be
+  // taken.
+  const std::string& Recusa() const { return recusa_; }
+  const std::string& Caminho() const { return caminho_; }
 
  private:
-  std::unique_ptr<QLockFile> trava_;
+  std::string pasta_, caminho_, recusa_;
+  TravaDaLoja trava_;
 };
 
 }  // namespace quib

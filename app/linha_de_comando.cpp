@@ -65,7 +65,7 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
   JanelaHeadless janela(saida, erros);
   InstalarJanela(janela);
   if (s.exclusivo && !instancia.Adquirir()) {
-    janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
+    janela.Aviso(kTituloAplicacao, instancia.Recusa());
     return 1;
   }
   // A database error logged anywhere in the run fails the command, also when the operation

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <iostream>
+#include <optional>
 
 #include "app/aplicacao_qt.h"
 #include "app/bandeja.h"
@@ -13,6 +14,7 @@
 #include "app/instancia_unica.h"
 #include "app/janela_headless.h"
 #include "app/linha_de_comando.h"
+#include "app/sem_tela.h"
 #include "app/sinais.h"
 #include "app/titulo_aplicacao.h"
 #include "db/configuracao_arquivo.h"
@@ -54,7 +56,7 @@ int Terminar(int status) {
 int ExecutarJanela(TAplicacao& aplicacao) {
   InstanciaUnica instancia;
   if (!instancia.Adquirir()) {
-    QMessageBox::information(nullptr, kTituloAplicacao, QString::fromUtf8(kMensagemOutraCopia));
+    QMessageBox::information(nullptr, kTituloAplicacao, QString::fromStdString(instancia.Recusa()));
     return 1;
   }
   DefinirTituloDaAplicacao();  // after the look for a running copy, as that looks for the title
@@ -85,7 +87,7 @@ int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
   JanelaHeadless janela(std::cout, std::cerr);
   InstalarJanela(janela);
   if (!instancia.Adquirir()) {
-    janela.Aviso(kTituloAplicacao, kMensagemOutraCopia);
+    janela.Aviso(kTituloAplicacao, instancia.Recusa());
     return 1;
   }
   if (Inicializar() != Inicio::Pronto) return 1;
@@ -120,7 +122,9 @@ int ExecutarPrograma(int argc, char** argv) {
   const LinhaDeComando linha = InterpretarLinha(std::vector<std::string>(argv + 1, argv + argc));
   switch (linha.modo) {
     case ModoDeExecucao::Janela: {
+      std::optional<GuardaSemTela> semTela(std::in_place);
       TAplicacao aplicacao(argc, argv);
+      semTela.reset();
       return ExecutarJanela(aplicacao);
     }
     case ModoDeExecucao::SemJanela: {

@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
                    fs::path(escritorio.caminho).parent_path().string(), rele.Servidor());
   teste::PastaTemporaria home("resistencia_home");
   teste::VariavelDeAmbiente varmelHome("VARMEL_HOME", home.caminho.string());
-  teste::VariavelDeAmbiente runtime("XDG_RUNTIME_DIR", home.caminho.string());
+  teste::VariavelDeAmbiente runtime("QUIB01_PASTA_TRAVAS", home.caminho.string());
   EscreverConfiguracao(home.caminho);
 
   std::printf("quib01 --headless for %d minutes: sends every 5 s, link cut for %d s every %d s, traffic every 3 s, "

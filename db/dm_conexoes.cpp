@@ -2,6 +2,7 @@
 // key before every connect, so a change made by the installation tool counts at the next one.
 #include <functional>
 
+#include "db/banco_da_loja.h"
 #include "db/enlace_escritorio.h"
 #include "db/firebird/espera_conexao.h"
 #include "db/modulos.h"
@@ -40,19 +41,27 @@ LocalDoBanco NoServidorLetra(const RegistroVarMEL& registro, const std::string& 
 
 LocalDoBanco LocalDoEscritorio(const RegistroVarMEL& registro) { return NoServidorLetra(registro, "CAMINHOA"); }
 
-LocalDoBanco LocalDaLoja(const RegistroVarMEL& registro) {
+// The store database's place without a word to the operator (the single-instance lock reads it too).
+LocalDoBanco LocalDaLojaSemAviso(const RegistroVarMEL& registro) {
   if (registro.ValorExiste("USA_VARIOS_BANCOS") && registro.LerBooleano("USA_VARIOS_BANCOS"))
     return NoServidorLetra(registro, "CAMINHO" + registro.LerTexto("LETRABANCO"));
   LocalDoBanco local;
   local.pasta = registro.LerTexto("CAMINHO");
   local.servidor = registro.LerTexto("SERVIDOR");
   if (local.servidor.empty()) local.servidor = "LOCALHOST";
+  local.local = InteiroOuPadrao(registro, "LOCAL_SERVER", 1);
+  return local;
+}
+
+LocalDoBanco LocalDaLoja(const RegistroVarMEL& registro) {
+  if (registro.ValorExiste("USA_VARIOS_BANCOS") && registro.LerBooleano("USA_VARIOS_BANCOS"))
+    return LocalDaLojaSemAviso(registro);
+  LocalDoBanco local = LocalDaLojaSemAviso(registro);
   if (Aparar(local.servidor).empty()) {
     // The connect still goes on with the blank server; the end takes effect in the message loop.
     MensagemInformacao(kSemServidor);
     SolicitarEncerramento();
   }
-  local.local = InteiroOuPadrao(registro, "LOCAL_SERVER", 1);
   return local;
 }
 
@@ -64,6 +73,8 @@ std::string CaminhoDoBanco(const std::string& servidor, const std::string& pasta
   bool barra = servidor.find('/') != std::string::npos || pastaUnix;
   return pasta + (barra ? "/" : "\\") + "VARMEL.GDB";
 }
+
+std::string ServidorDaConexao(const LocalDoBanco& local) { return local.local == 0 ? "LOCALHOST" : local.servidor; }
 
 void ConfigurarConexao(Connection& conexao, const LerLocal& lerLocal) {
   RegistroVarMEL registro;  // released on every way out
@@ -85,8 +96,8 @@ void ConfigurarConexao(Connection& conexao, const LerLocal& lerLocal) {
   conexao.ConnectTimeoutSeconds = segundos("Quib01_TempoConexao", 15);
   conexao.StallSeconds = segundos("Quib01_TempoMaximoResposta", 120);
 
-  LocalDoBanco local = lerLocal(registro);
-  conexao.Server = local.local == 0 ? "LOCALHOST" : local.servidor;
+  const LocalDoBanco local = lerLocal(registro);
+  conexao.Server = ServidorDaConexao(local);
   conexao.Database = CaminhoDoBanco(conexao.Server, local.pasta);
   // The client would cut the text at the NUL and open another database: the key must be mended.
   for (const std::string* valor : {&conexao.Server, &conexao.Database, &conexao.User_Name}) {
@@ -166,5 +177,11 @@ TDmEscritorio::TDmEscritorio(bool usarRegistro, bool conectarAoCriar) {
 }
 
 void TDmEscritorio::FDConnection1BeforeConnect() { ConfigurarConexao(FDConnection1, LocalDoEscritorio); }
+
+BancoDaLoja LocalDoBancoDaLoja(const RegistroVarMEL& registro) {
+  const LocalDoBanco local = LocalDaLojaSemAviso(registro);
+  const std::string servidor = ServidorDaConexao(local);
+  return {servidor, CaminhoDoBanco(servidor, local.pasta)};
+}
 
 }  // namespace quib

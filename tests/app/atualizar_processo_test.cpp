@@ -41,7 +41,7 @@ class AtualizarPelaLinhaDeComandoTest : public testing::Test {
     return teste::Rodar({Programa().string(), "atualizar"},
                         {{"VARMEL_REGISTRO", registro.string()},
                          {"VARMEL_HOME", pasta_.caminho.string()},
-                         {"XDG_RUNTIME_DIR", pasta_.caminho.string()}},
+                         {"QUIB01_PASTA_TRAVAS", pasta_.caminho.string()}},
                         pasta_.caminho);
   }
 

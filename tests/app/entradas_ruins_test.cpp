@@ -43,13 +43,13 @@ class EntradasRuinsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(dados());
-    setenv("XDG_RUNTIME_DIR", pasta.caminho.c_str(), 1);
+    setenv("QUIB01_PASTA_TRAVAS", pasta.caminho.c_str(), 1);
     setenv("VARMEL_HOME", dados().c_str(), 1);
     setenv("VARMEL_REGISTRO", registro().c_str(), 1);
     LimparSolicitacaoDeEncerramento();
   }
   void TearDown() override {
-    for (const char* v : {"XDG_RUNTIME_DIR", "VARMEL_HOME", "VARMEL_REGISTRO"}) unsetenv(v);
+    for (const char* v : {"QUIB01_PASTA_TRAVAS", "VARMEL_HOME", "VARMEL_REGISTRO"}) unsetenv(v);
     LimparSolicitacaoDeEncerramento();
     LiberarModulos();
   }

@@ -137,7 +137,7 @@ class HeadlessServicoTest : public ::testing::Test {
   teste::RegistroDeTeste registro;
   teste::PastaTemporaria home{"headless_home"};
   teste::VariavelDeAmbiente varmelHome{"VARMEL_HOME", home.caminho.string()};
-  teste::VariavelDeAmbiente runtime{"XDG_RUNTIME_DIR", home.caminho.string()};
+  teste::VariavelDeAmbiente runtime{"QUIB01_PASTA_TRAVAS", home.caminho.string()};
   int saida = -1;
   std::unique_ptr<teste::Processo> processo;
 };

@@ -58,12 +58,12 @@ TEST(InterpretarLinhaTest, ModosEUsoErrado) {
 class LinhaDeComandoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qputenv("XDG_RUNTIME_DIR", pasta.path().toUtf8());  // this test's own single-instance lock
+    qputenv("QUIB01_PASTA_TRAVAS", pasta.path().toUtf8());  // this test's own single-instance lock
     EscreverRegistro("\"LOJA\"=\"02\"\r\n\"UsaBancoOffLine\"=dword:00000001\r\n");
     LimparSolicitacaoDeEncerramento();
   }
   void TearDown() override {
-    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("QUIB01_PASTA_TRAVAS");
     unsetenv("VARMEL_REGISTRO");
     LimparSolicitacaoDeEncerramento();
     LiberarModulos();

@@ -41,7 +41,7 @@ TEST(ParadaTest, SinalDuranteAConexaoDaPartidaEncerraJa) {
     teste::Processo programa(args,
                              {{"VARMEL_REGISTRO", registro.Arquivo()},
                               {"VARMEL_HOME", pasta.caminho.string()},
-                              {"XDG_RUNTIME_DIR", pasta.caminho.string()},
+                              {"QUIB01_PASTA_TRAVAS", pasta.caminho.string()},
                               {"QT_QPA_PLATFORM", "offscreen"}},
                              pasta.caminho);
     ASSERT_TRUE(muda.EsperarCliente(60s)) << programa.Erros();

@@ -138,7 +138,7 @@ class ProcessoMorto : public teste::DiaDaLojaBanco {
   teste::PastaTemporaria pasta{"morto"};
   teste::RegistroDeTeste registro;
   teste::VariavelDeAmbiente home{"VARMEL_HOME", pasta.caminho.string()};
-  teste::VariavelDeAmbiente runtime{"XDG_RUNTIME_DIR", pasta.caminho.string()};
+  teste::VariavelDeAmbiente runtime{"QUIB01_PASTA_TRAVAS", pasta.caminho.string()};
   std::vector<std::filesystem::path> pastas;
 };
 

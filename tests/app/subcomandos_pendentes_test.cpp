@@ -28,7 +28,7 @@ using Lista = std::vector<std::string>;
 class SubcomandosUsoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qputenv("XDG_RUNTIME_DIR", pasta.path().toUtf8());
+    qputenv("QUIB01_PASTA_TRAVAS", pasta.path().toUtf8());
     const std::string caminho = pasta.filePath("VarMEL.reg").toStdString();
     std::ofstream(caminho) << "Windows Registry Editor Version 5.00\r\n\r\n"
                               "[HKEY_CURRENT_USER\\Software\\Bramolini\\VarMEL]\r\n"
@@ -37,7 +37,7 @@ class SubcomandosUsoTest : public ::testing::Test {
     LimparSolicitacaoDeEncerramento();
   }
   void TearDown() override {
-    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("QUIB01_PASTA_TRAVAS");
     unsetenv("VARMEL_REGISTRO");
     LimparSolicitacaoDeEncerramento();
     LiberarModulos();
