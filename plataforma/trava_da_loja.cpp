@@ -103,8 +103,10 @@ std::string TravaDaLoja::PastaPadrao() {
 
 std::string TravaDaLoja::NomeDoArquivo(const std::string& loja, const std::string& servidor,
                                        const std::string& banco) {
+  // The code shows in the name for whoever lists the folder; the hash tells the stores apart, so
+  // a code too long for a file name still gives a name.
   std::string codigo;
-  for (unsigned char c : loja) {
+  for (unsigned char c : loja.substr(0, 8)) {
     if (std::isalnum(c)) {
       codigo += static_cast<char>(c);
     } else {
@@ -115,7 +117,7 @@ std::string TravaDaLoja::NomeDoArquivo(const std::string& loja, const std::strin
   }
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(Fnv1a(ServidorNormalizado(servidor) + '\n' + banco)));
+                static_cast<unsigned long long>(Fnv1a(loja + '\n' + ServidorNormalizado(servidor) + '\n' + banco)));
   return "quib01-" + codigo + "-" + hash + ".lock";
 }
 

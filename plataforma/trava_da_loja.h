@@ -27,9 +27,9 @@ class TravaDaLoja {
 
   // QUIB01_PASTA_TRAVAS when set and not empty, else /run/lock, else /var/lock.
   static std::string PastaPadrao();
-  // "quib01-<store code>-<16 hex digits>.lock": the code with any byte other than a letter or a
-  // digit written %XX, the digits a hash of the server (blanks and case ignored, the local
-  // names as one) and the database path.
+  // "quib01-<store code>-<16 hex digits>.lock": the code's first 8 bytes, any byte other than a
+  // letter or a digit written %XX; the digits a hash of the whole code, the server (blanks and
+  // case ignored, the local names as one) and the database path.
   static std::string NomeDoArquivo(const std::string& loja, const std::string& servidor, const std::string& banco);
 
   // Taken again by the same object it stays held. Ocupada: Ocupante() says by whom. Falhou:

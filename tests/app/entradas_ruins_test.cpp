@@ -43,7 +43,7 @@ class EntradasRuinsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(dados());
-    setenv("QUIB01_PASTA_TRAVAS", pasta.caminho.c_str(), 1);
+    setenv("QUIB01_PASTA_TRAVAS", travas.caminho.c_str(), 1);  // lock files stay: not under `pasta`
     setenv("VARMEL_HOME", dados().c_str(), 1);
     setenv("VARMEL_REGISTRO", registro().c_str(), 1);
     LimparSolicitacaoDeEncerramento();
@@ -66,6 +66,7 @@ class EntradasRuinsTest : public ::testing::Test {
   }
 
   teste::PastaTemporaria pasta{"entradas-ruins"};
+  teste::PastaTemporaria travas{"entradas-ruins-travas"};
   std::ostringstream saida, erros;
 };
 

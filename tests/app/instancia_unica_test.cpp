@@ -45,6 +45,10 @@ TEST(TravaDaLojaTest, UmNomePorLojaEBancoDaLoja) {
   const std::string estranho = TravaDaLoja::NomeDoArquivo("../x", "localhost", "b");
   EXPECT_EQ(estranho.find('/'), std::string::npos);
   EXPECT_EQ(estranho.rfind("quib01-%2E%2E%2Fx-", 0), 0u) << estranho;
+  // Nor does a code too long for a file name stop the name; two such codes still differ.
+  const std::string longo = TravaDaLoja::NomeDoArquivo(std::string(100000, '7') + "1", "localhost", "b");
+  EXPECT_LT(longo.size(), 64u);
+  EXPECT_NE(longo, TravaDaLoja::NomeDoArquivo(std::string(100000, '7') + "2", "localhost", "b"));
 }
 
 std::string NomeDoUsuario(uid_t uid) {

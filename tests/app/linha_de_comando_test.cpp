@@ -1,6 +1,7 @@
 #include "app/linha_de_comando.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -258,7 +259,11 @@ TEST_F(LinhaDeComandoTest, SegundaCopiaRecusada) {
   ASSERT_TRUE(primeira.Adquirir());
   EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }), 1);
   EXPECT_FALSE(chamado);
-  EXPECT_NE(saida.str().find("] - Quib 01: Você não pode executar outra cópia do aplicativo\n"), std::string::npos);
+  // The other copy here is this process.
+  EXPECT_NE(saida.str().find("] - Quib 01: Você não pode executar outra cópia do aplicativo (em execução: pid " +
+                             std::to_string(getpid()) + ", usuário "),
+            std::string::npos)
+      << saida.str();
 }
 
 TEST_F(LinhaDeComandoTest, SubcomandoRegistro) {
