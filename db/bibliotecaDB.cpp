@@ -3,6 +3,9 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "db/erros_tratados.h"
 #include "db/linha_recusada.h"
@@ -57,6 +60,31 @@ void ReportarErro(const std::string& sql, const std::string& mensagem) {
 
 // A statement run once, or a selection: row 0 of its parameters.
 std::string SqlDeUmaLinha(Query& query, const std::string& sql) { return SqlComValores(sql, query.Params(), 0); }
+
+// An execution that failed: the statement with the refused row's values when it is known, the
+// database's message, and the line naming the row.
+void ReportarFalhaDeExecucao(Query& query, int linhas, const std::exception& e) {
+  UltimoErroSQL = e.what();
+  const TLinhaRecusada recusada = AcharLinhaRecusada(query, linhas, e);
+  ReportarErro(SqlParaMostrar(query, recusada.linha), UltimoErroSQL);
+  if (!recusada.descricao.empty()) EscreverLinha(recusada.descricao, false, false);
+}
+
+// The server's message on one line: its parts follow each other on lines that open with "-".
+std::string NumaLinha(std::string texto) {
+  for (char& c : texto)
+    if (c == '\n' || c == '\r') c = ' ';
+  return texto;
+}
+
+// A refused row, said in one line with the database's reason; the statement with that row's
+// values goes to the memo.
+void ReportarRecusa(Query& query, int linha, const std::string& descricao, const std::string& erro) {
+  UltimoErroSQL = erro;
+  ++gErrosReportados;
+  JanelaAtual().SetMemo2(SqlParaMostrar(query, linha));
+  EscreverLinha(descricao + ": " + NumaLinha(erro), false, true);
+}
 
 enum class Suporte { Completo, Silencioso };
 
@@ -215,10 +243,7 @@ bool ExecutarQuery(Query& query, int linhas) {
     query.Execute(linhas, 0);
     return true;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
-    UltimoErroSQL = e.what();
-    const TLinhaRecusada recusada = AcharLinhaRecusada(query, linhas, e);
-    ReportarErro(SqlParaMostrar(query, recusada.linha), UltimoErroSQL);
-    if (!recusada.descricao.empty()) EscreverLinha(recusada.descricao, false, false);
+    ReportarFalhaDeExecucao(query, linhas, e);
     return false;
   }
 }
@@ -242,6 +267,82 @@ TResultadoTentativa TentarExecutar(Query& query, int linhas) {
     ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
     return TResultadoTentativa::Interrompida;
   }
+}
+
+namespace {
+
+enum class TFaixa { Executada, Recusada, Falhou };
+
+// The parameter rows inicio .. inicio + n - 1 executed as one unit (`unica`: the statement once,
+// with row inicio). Refused by the server over an open link: nothing of it applied, `recusa`
+// says why and, when it can, which row. Anything else is reported as ExecutarQuery does.
+TFaixa ExecutarFaixa(Query& query, bool unica, int inicio, int n, TLinhaRecusada& recusa, std::string& erro) {
+  try {
+    query.Close();
+    query.Execute(unica ? 0 : n, inicio);
+    return TFaixa::Executada;
+  } catch (const fb::ErroBanco& e) {
+    // A statement that never prepared refuses every row alike: that is no row's fault.
+    if (query.GetConnection().Connected() && !fb::ErroDeBloqueio(e.CodigoGds()) && query.Prepared()) {
+      erro = e.what();
+      recusa = AcharLinhaRecusada(query, inicio, n, e);
+      return TFaixa::Recusada;
+    }
+    ReportarFalhaDeExecucao(query, unica ? 0 : n, e);
+    return TFaixa::Falhou;
+  } catch (const std::exception& e) {  // the silent cancellation of a connect included
+    ReportarFalhaDeExecucao(query, unica ? 0 : n, e);
+    return TFaixa::Falhou;
+  }
+}
+
+}  // namespace
+
+TResultadoLote ExecutarSaltandoRecusadas(Query& query, int linhas) {
+  CursorDeEspera cursor;
+  UltimoErroSQL.clear();
+  TResultadoLote r;
+  const bool unica = linhas == 0;
+  // Row ranges still to execute, [inicio, fim), the next one last.
+  std::vector<std::pair<int, int>> faixas{{0, unica ? 1 : linhas}};
+  while (!faixas.empty()) {
+    const auto [inicio, fim] = faixas.back();
+    faixas.pop_back();
+    if (inicio >= fim) continue;
+    TLinhaRecusada recusa;
+    std::string erro;
+    switch (ExecutarFaixa(query, unica, inicio, fim - inicio, recusa, erro)) {
+      case TFaixa::Executada: continue;
+      case TFaixa::Falhou: r.concluido = false; return r;
+      case TFaixa::Recusada: break;
+    }
+    if (!recusa.linha && fim - inicio == 1) recusa.linha = inicio;
+    if (recusa.linha) {
+      const int linha = *recusa.linha;
+      if (recusa.descricao.empty()) recusa.descricao = "Linha recusada: linha " + std::to_string(linha + 1);
+      ReportarRecusa(query, linha, recusa.descricao, erro);
+      r.recusadas.push_back(linha);
+      faixas.push_back({linha + 1, fim});
+      faixas.push_back({inicio, linha});
+    } else {  // the row cannot be told from the error: halves, until a refused range is one row
+      const int meio = inicio + (fim - inicio) / 2;
+      faixas.push_back({meio, fim});
+      faixas.push_back({inicio, meio});
+    }
+  }
+  return r;
+}
+
+TEscrita EscreverSQL(Query& query, const std::string& sql) {
+  query.Close();
+  query.SetSQL(sql);
+  const TResultadoLote r = ExecutarSaltandoRecusadas(query, 0);
+  return !r.concluido ? TEscrita::Falhou : r.recusadas.empty() ? TEscrita::Gravada : TEscrita::Recusada;
+}
+
+void ReportarLinhaRecusada(const std::string& texto) {
+  ++gErrosReportados;
+  EscreverLinha(texto, false, false);
 }
 
 bool ExecutarSQL(Query& query, const std::string& sql) {

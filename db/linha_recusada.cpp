@@ -16,10 +16,15 @@
 namespace quib {
 namespace {
 
+bool Truncamento(const std::exception& erro) {
+  return Minusculas(erro.what()).find("string right truncation") != std::string::npos;
+}
+
 // Server codes of errors about the data itself: after one of them the attachment still answers.
 bool ErroDosDados(const std::exception& erro) {
   const auto* banco = dynamic_cast<const fb::ErroBanco*>(&erro);
   if (!banco) return false;
+  if (banco->CodigoGds() == 0) return Truncamento(erro);  // a value the client found too long to send
   switch (banco->CodigoGds()) {
     case 335544321:  // arithmetic exception, numeric overflow, or string truncation
     case 335544565:  // cannot transliterate character between character sets
@@ -32,10 +37,6 @@ bool ErroDosDados(const std::exception& erro) {
     default:
       return false;
   }
-}
-
-bool Truncamento(const std::exception& erro) {
-  return Minusculas(erro.what()).find("string right truncation") != std::string::npos;
 }
 
 // A value of row `linha` as the statement gives it: a literal, or a parameter's value.
@@ -135,9 +136,12 @@ std::string Chave(fb::Query& query, const TComandoEscrita& c, const std::vector<
 }  // namespace
 
 TLinhaRecusada AcharLinhaRecusada(fb::Query& query, int linhasDoLote, const std::exception& erro) {
-  const int linhas = std::max(1, std::min(linhasDoLote, query.ArraySize()));
+  return AcharLinhaRecusada(query, 0, std::max(1, std::min(linhasDoLote, query.ArraySize())), erro);
+}
+
+TLinhaRecusada AcharLinhaRecusada(fb::Query& query, int primeira, int linhas, const std::exception& erro) {
   TLinhaRecusada r;
-  if (linhas == 1) r.linha = 0;
+  if (linhas == 1) r.linha = primeira;
   const std::optional<TComandoEscrita> c = LerComandoEscrita(query.SQL());
   if (!c) return r;
   r.descricao = "Linha recusada: tabela " + c->tabela;
@@ -161,7 +165,7 @@ TLinhaRecusada AcharLinhaRecusada(fb::Query& query, int linhasDoLote, const std:
     if (r.linha)
       excesso = TextoLongoDemais(query, *c, catalogo, *r.linha);
     else
-      for (int l = 0; l < linhas && !excesso; ++l)
+      for (int l = primeira; l < primeira + linhas && !excesso; ++l)
         if ((excesso = TextoLongoDemais(query, *c, catalogo, l))) r.linha = l;
   }
   if (!r.linha) {

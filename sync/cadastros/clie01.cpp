@@ -60,14 +60,26 @@ bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
   MostrarAbrir(pDestino, kTituloClie01);
   if (AbrirSelecao(origem, selecao, false) == TResultadoSelecao::Falhou) return false;
   IniciarTransacao(transacao);
-  long long gravados = 0;
+  // The run's customers go on past one the target refuses; a single one asked for is that one.
+  const bool selecaoDaCarga = pCodClie.empty();
+  long long gravados = 0, recusados = 0;
   for (origem.First(); !origem.Eof();) {
-    MostrarPosicao(pDestino, kTituloClie01, static_cast<int>(gravados + 1), static_cast<int>(total));
-    if (!ImportarClie01Registro(pDestino, origem, destino, pCodClie)) {
-      transacao.RollbackRetaining();
-      return false;
+    MostrarPosicao(pDestino, kTituloClie01, static_cast<int>(gravados + recusados + 1), static_cast<int>(total));
+    std::string codigo;
+    switch (ImportarClie01Registro(pDestino, origem, destino, codigo)) {
+      case TEscrita::Gravada:
+        pCodClie = codigo;
+        ++gravados;
+        break;
+      case TEscrita::Recusada:
+        transacao.RollbackRetaining();
+        if (!selecaoDaCarga) return false;
+        ++recusados;
+        break;
+      case TEscrita::Falhou:
+        transacao.RollbackRetaining();
+        return false;
     }
-    ++gravados;
     origem.Next();
     // The last customer is committed by the real commit below: one round trip less per transfer.
     if (!origem.Eof()) transacao.CommitRetaining();
@@ -75,8 +87,8 @@ bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
   transacao.Commit();  // a real commit ends the chain of retaining ones
 
   OcultarContador();
-  RegistrarImportado(kTituloClie01);
-  return gravados == total;
+  if (gravados > 0) RegistrarImportado(kTituloClie01);
+  return gravados + recusados == total;
 }
 
 }  // namespace quib

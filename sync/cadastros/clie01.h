@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/bibliotecaDB.h"
+#include "db/linha_recusada.h"
 #include "db/tipos.h"
 
 namespace quib {
@@ -16,18 +17,30 @@ inline constexpr const char* kClienteGenerico = "000001";
 // The customers of a receive (pCodClie empty: those chosen for the run; a code runs even when
 // customers were not chosen) or the customer pCodClie of a send, each in its own commit. On
 // return pCodClie holds the target code of the last customer written. Holds vClie01_Ocupado;
-// when another transfer holds it already, logs and answers false at once.
+// when another transfer holds it already, logs and answers false at once. Without a code, a
+// customer the target refuses is named, rolled back and passed over; with one, it fails the call.
 bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie);
 
 // One source customer at the target, in the target query's transaction: matched, renumbered
-// where a receive needs it, then written whole. pCodClie receives the target code.
-bool ImportarClie01Registro(TDestinoAtualizacao pDestino, Dataset& pOrigem, Query& pDestinoQry,
-                            std::string& pCodClie);
+// where a receive needs it, then written whole. pCodClie receives the target code. Recusada:
+// the target refused one of its statements, or no new code fits CodClie; said in one log line,
+// and what it did is for the caller to roll back.
+TEscrita ImportarClie01Registro(TDestinoAtualizacao pDestino, Dataset& pOrigem, Query& pDestinoQry,
+                                std::string& pCodClie);
+
+inline constexpr size_t kTamanhoCodClie = 6;  // the characters of Clie01.CodClie
 
 // A fresh code from the target's GEN_CLIE01: 6 digits, or on a receive with LJ_CODCLI the store
-// code and 4 digits; only zeros are added. Codes taken already are passed over. False when the
-// generator or the check could not be read, or no free code came within the bound.
-bool NovoCodigoCliente(TDestinoAtualizacao pDestino, Query& pDestinoQry, std::string& pCodigo);
+// code and 4 digits; only zeros are added. Codes taken already are passed over. Falhou when the
+// generator or the check could not be read, or no free code came within the bound; AlemDoLimite
+// when the generator has passed MaiorNumeroCodigoCliente (pCodigo: the code too long for CodClie).
+enum class TCodigoNovo { Obtido, AlemDoLimite, Falhou };
+TCodigoNovo NovoCodigoCliente(TDestinoAtualizacao pDestino, Query& pDestinoQry, std::string& pCodigo);
+// The last generator value whose code fits CodClie: 9999 with a two-character store code in
+// front, 999999 without.
+long long MaiorNumeroCodigoCliente(TDestinoAtualizacao pDestino);
+// Why no new code can be made, naming the limit.
+std::string TextoLimiteCodigoCliente(TDestinoAtualizacao pDestino, const std::string& pCodigoNovo);
 // The code as a new customer code looks, from a generator value (no database involved).
 std::string FormatarCodigoCliente(TDestinoAtualizacao pDestino, long long pValor);
 
@@ -50,7 +63,7 @@ std::string TextoGravarClie01(Dataset& pOrigem, const std::string& pCodClie);
 
 // Moves a customer's code and the rows that name it (receivables, sales and customer returns
 // with their deletion history, the customer's field-change history) from pDe to pPara, Clie01
-// first. False on the first statement that fails.
-bool MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::string& pPara);
+// first. Stops at the first statement that is refused or fails.
+TEscrita MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::string& pPara);
 
 }  // namespace quib

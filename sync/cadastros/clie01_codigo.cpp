@@ -31,28 +31,48 @@ TResultadoSelecao CodigoClienteExiste(Query& pDestinoQry, const std::string& pCo
   return AbrirSelecao(pDestinoQry, TextoCodigoClienteExiste(pCodigo), false);
 }
 
-bool NovoCodigoCliente(TDestinoAtualizacao pDestino, Query& pDestinoQry, std::string& pCodigo) {
+long long MaiorNumeroCodigoCliente(TDestinoAtualizacao pDestino) {
+  const size_t prefixo = pDestino == daEscritorioParaLoja && CodigoClienteComLoja() ? CodigoLoja().size() : 0;
+  long long maior = 0;
+  for (size_t i = prefixo; i < kTamanhoCodClie; ++i) maior = maior * 10 + 9;
+  return maior;
+}
+
+TCodigoNovo NovoCodigoCliente(TDestinoAtualizacao pDestino, Query& pDestinoQry, std::string& pCodigo) {
   for (int i = 0; i < kTentativasCodigoNovo; ++i) {
     long long valor = 0;
-    if (!DmMaster().LerGenerator("GEN_CLIE01", 1, pDestinoQry, valor)) return false;
+    if (!DmMaster().LerGenerator("GEN_CLIE01", 1, pDestinoQry, valor)) return TCodigoNovo::Falhou;
     const std::string codigo = FormatarCodigoCliente(pDestino, valor);
+    // Cut to the column it would name another customer, or none: the generator has run out.
+    if (codigo.size() > kTamanhoCodClie) {
+      pCodigo = codigo;
+      return TCodigoNovo::AlemDoLimite;
+    }
     switch (CodigoClienteExiste(pDestinoQry, codigo)) {
-      case TResultadoSelecao::Falhou: return false;
+      case TResultadoSelecao::Falhou: return TCodigoNovo::Falhou;
       case TResultadoSelecao::ComLinhas: continue;  // written without the generator
-      case TResultadoSelecao::Vazia: pCodigo = codigo; return true;
+      case TResultadoSelecao::Vazia: pCodigo = codigo; return TCodigoNovo::Obtido;
     }
   }
   JanelaAtual().AddLog("Nenhum código de cliente livre em GEN_CLIE01 após " + std::to_string(kTentativasCodigoNovo) +
                            " tentativas",
                        false);
-  return false;
+  return TCodigoNovo::Falhou;
+}
+
+std::string TextoLimiteCodigoCliente(TDestinoAtualizacao pDestino, const std::string& pCodigoNovo) {
+  const bool comLoja = pDestino == daEscritorioParaLoja && CodigoClienteComLoja();
+  return "GEN_CLIE01" + std::string(pDestino == daLojaParaEcritorio ? " do escritório" : "") +
+         " passou do limite de " + std::to_string(MaiorNumeroCodigoCliente(pDestino)) + " (" +
+         (comLoja ? "loja " + CodigoLoja() + " + 4 dígitos" : std::string("6 dígitos")) + " nos " +
+         std::to_string(kTamanhoCodClie) + " caracteres de CodClie; o código novo seria " + pCodigoNovo + ")";
 }
 
 std::string TextoMudarCodigoClie01(const std::string& pDe, const std::string& pPara) {
   return "update clie01 set CodClie=" + TextoSQLAspas(pPara) + " where (CodClie=" + TextoSQLAspas(pDe) + ") ";
 }
 
-bool MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::string& pPara) {
+TEscrita MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::string& pPara) {
   const std::string de = TextoSQLAspas(pDe), para = TextoSQLAspas(pPara);
   // Orders name their customer in CodForn only for sales and customer returns.
   const std::string tiposCliente = "((Tipo in ('1','7','Z','W','5','Y')) or (Tipo='B' and TpVenda='X'))";
@@ -66,8 +86,8 @@ bool MudarCodigoCliente(Query& pDestinoQry, const std::string& pDe, const std::s
           " where (Nome_Tabela='CLIE01') and (Nome_ChaveAndValue=" + ChaveHistoricoClie01(pDe) + ")",
   };
   for (const auto& sql : comandos)
-    if (!ExecutarSQL(pDestinoQry, sql)) return false;
-  return true;
+    if (const TEscrita e = EscreverSQL(pDestinoQry, sql); e != TEscrita::Gravada) return e;
+  return TEscrita::Gravada;
 }
 
 }  // namespace quib

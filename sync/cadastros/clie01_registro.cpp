@@ -38,15 +38,36 @@ const std::vector<std::string>& ColunasClie01() {
   return colunas;
 }
 
+// "Cliente 000050 (Ana) não recebido" for the log.
+std::string ClienteNao(TDestinoAtualizacao pDestino, Dataset& pOrigem) {
+  return "Cliente " + pOrigem.FieldByName("CodClie").AsString() + " (" + Aparar(pOrigem.FieldByName("Nome").AsString()) +
+         ") não " + (pDestino == daEscritorioParaLoja ? "recebido" : "enviado");
+}
+
+// A fresh code for a customer of the target; when none fits CodClie, the source customer is
+// refused with the reason.
+TEscrita CodigoNovo(TDestinoAtualizacao pDestino, Dataset& pOrigem, Query& destino, const std::string& motivo,
+                    std::string& pCodigo) {
+  switch (NovoCodigoCliente(pDestino, destino, pCodigo)) {
+    case TCodigoNovo::Obtido: return TEscrita::Gravada;
+    case TCodigoNovo::Falhou: return TEscrita::Falhou;
+    case TCodigoNovo::AlemDoLimite: break;
+  }
+  ReportarLinhaRecusada(ClienteNao(pDestino, pOrigem) + ": " + motivo + TextoLimiteCodigoCliente(pDestino, pCodigo));
+  return TEscrita::Recusada;
+}
+
 // A receive moves a store customer that holds the office's code out of its way.
-bool LiberarCodigo(Query& destino, const std::string& pCodigo) {
+TEscrita LiberarCodigo(Dataset& pOrigem, Query& destino, const std::string& pCodigo) {
   switch (CodigoClienteExiste(destino, pCodigo)) {
-    case TResultadoSelecao::Falhou: return false;
-    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::Falhou: return TEscrita::Falhou;
+    case TResultadoSelecao::Vazia: return TEscrita::Gravada;
     case TResultadoSelecao::ComLinhas: break;
   }
   std::string novo;
-  return NovoCodigoCliente(daEscritorioParaLoja, destino, novo) && MudarCodigoCliente(destino, pCodigo, novo);
+  const TEscrita e = CodigoNovo(daEscritorioParaLoja, pOrigem, destino,
+                                "o cliente da loja com o código " + pCodigo + " precisa de um código novo e ", novo);
+  return e == TEscrita::Gravada ? MudarCodigoCliente(destino, pCodigo, novo) : e;
 }
 
 }  // namespace
@@ -73,33 +94,35 @@ std::string TextoCorrespondenciaClie01(const std::string& pCpf, const std::strin
   return sql;
 }
 
-bool ImportarClie01Registro(TDestinoAtualizacao pDestino, Dataset& pOrigem, Query& pDestinoQry,
-                            std::string& pCodClie) {
+TEscrita ImportarClie01Registro(TDestinoAtualizacao pDestino, Dataset& pOrigem, Query& pDestinoQry,
+                                std::string& pCodClie) {
   const std::string origem = pOrigem.FieldByName("CodClie").AsString();
   const std::string sql = TextoCorrespondenciaClie01(pOrigem.FieldByName("Cpf").AsString(),
                                                      pOrigem.FieldByName("Cgc").AsString(), origem);
   const TResultadoSelecao busca = AbrirSelecao(pDestinoQry, sql, false);
-  if (busca == TResultadoSelecao::Falhou) return false;  // not "not found": that would duplicate
+  if (busca == TResultadoSelecao::Falhou) return TEscrita::Falhou;  // not "not found": that would duplicate
   const std::string encontrado =
       busca == TResultadoSelecao::ComLinhas ? EscolherClienteCorrespondente(pDestinoQry, origem) : std::string();
   pDestinoQry.Close();
 
   std::string codigo;
+  TEscrita e = TEscrita::Gravada;
   if (pDestino == daLojaParaEcritorio) {
     if (!encontrado.empty())
       codigo = encontrado;
-    else if (!NovoCodigoCliente(pDestino, pDestinoQry, codigo))
-      return false;
+    else
+      e = CodigoNovo(pDestino, pOrigem, pDestinoQry, "", codigo);
   } else {
     if (encontrado != origem) {
-      if (!LiberarCodigo(pDestinoQry, origem)) return false;
-      if (!encontrado.empty() && !MudarCodigoCliente(pDestinoQry, encontrado, origem)) return false;
+      e = LiberarCodigo(pOrigem, pDestinoQry, origem);
+      if (e == TEscrita::Gravada && !encontrado.empty()) e = MudarCodigoCliente(pDestinoQry, encontrado, origem);
     }
     codigo = origem;
   }
+  if (e != TEscrita::Gravada) return e;
   pCodClie = codigo;
 
-  return ExecutarSQL(pDestinoQry, TextoGravarClie01(pOrigem, codigo));
+  return EscreverSQL(pDestinoQry, TextoGravarClie01(pOrigem, codigo));
 }
 
 std::string TextoGravarClie01(Dataset& pOrigem, const std::string& pCodClie) {

@@ -34,15 +34,23 @@ bool ImportarComCommitPorLinha(const TTabelaCadastro& t, const TFiltro& f, bool&
   }
 
   const int total = linhas->RecordCount();
-  int gravadas = 0;
+  int gravadas = 0, recusadas = 0;
   for (linhas->First(); !linhas->Eof(); linhas->Next()) {
-    if (t.exibicao.Mostrar(gravadas + 1, total)) MostrarPosicao(f.direcao, t.titulo, gravadas + 1, total);
-    if (!GravarLinha(t, *linhas, *destino)) {
-      transacao->RollbackRetaining();
-      return false;
+    const int posicao = gravadas + recusadas + 1;
+    if (t.exibicao.Mostrar(posicao, total)) MostrarPosicao(f.direcao, t.titulo, posicao, total);
+    switch (GravarLinha(t, *linhas, *destino)) {
+      case TEscrita::Falhou:
+        transacao->RollbackRetaining();
+        return false;
+      case TEscrita::Recusada:  // named already; the rows after it still go
+        transacao->RollbackRetaining();
+        ++recusadas;
+        break;
+      case TEscrita::Gravada:
+        transacao->CommitRetaining();
+        ++gravadas;
+        break;
     }
-    transacao->CommitRetaining();
-    ++gravadas;
   }
   transacao->Commit();  // a real commit ends the chain of retaining ones
 
@@ -51,7 +59,7 @@ bool ImportarComCommitPorLinha(const TTabelaCadastro& t, const TFiltro& f, bool&
     RegistrarImportado(t.titulo);
   // A failed selection leaves the query closed: a failure for the copying steps; for the others
   // nothing was selected, so nothing is missing.
-  return t.copiarEmMemoria ? origem->Active() : gravadas == total;
+  return t.copiarEmMemoria ? origem->Active() : gravadas + recusadas == total;
 }
 
 }  // namespace quib

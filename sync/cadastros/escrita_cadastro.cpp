@@ -67,10 +67,11 @@ void TVinculoLote::Vincular(int indice) {
   }
 }
 
-bool GravarLinha(const TTabelaCadastro& t, Dataset& origem, Query& destino) {
-  bool gravou;
+TEscrita GravarLinha(const TTabelaCadastro& t, Dataset& origem, Query& destino) {
+  TEscrita escrita;
   if (t.modo == TModoEscrita::Especial) {
-    gravou = t.escreverLinha(origem, destino);
+    // A table's own statements may leave half a row behind: a refusal there is no skip.
+    escrita = t.escreverLinha(origem, destino) ? TEscrita::Gravada : TEscrita::Falhou;
   } else {
     SqlLimparListas();
     for (const auto& c : t.colunas.Itens()) {
@@ -79,9 +80,12 @@ bool GravarLinha(const TTabelaCadastro& t, Dataset& origem, Query& destino) {
       else
         SqlCampoDoRegistro(c.nome, origem);
     }
-    gravou = SqlUpdateOrInsert(destino, t.tabela, t.chaves, true);
+    const std::string sql = TextoSqlUpdateOrInsert(t.tabela, t.chaves);
+    SqlLimparListas();
+    escrita = EscreverSQL(destino, sql);
   }
-  return gravou && (!t.aposLinha || t.aposLinha(origem, destino));
+  if (escrita == TEscrita::Gravada && t.aposLinha && !t.aposLinha(origem, destino)) return TEscrita::Falhou;
+  return escrita;
 }
 
 }  // namespace quib

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "db/modulos.h"
-#include "plataforma/janela.h"
 #include "sync/cadastros/prod01.h"
 
 namespace quib {
@@ -41,15 +40,14 @@ bool ApagarCodigosDasPosicoes(TTransacaoDoPasso& passo, const std::set<std::pair
 }  // namespace
 
 bool ImportarGradeProd01(TDestinoAtualizacao pDestino, bool, bool, TDateTime, bool, bool pDev01ApagarCodBarras,
-                         const ListaTextos& pCodigos, const std::string& pTitulo) {
+                         const ListaTextos& pCodigos, const std::string& pTitulo, const TPosicaoLote& pPosicao) {
   auto origem = CriarQuery(DmEscritorio().FDConnection1);
   TTransacaoDoPasso passo(DmLoja().FDConnection1);
-  Janela& janela = JanelaAtual();
   const std::string t = pTitulo + " Grade ";
-  janela.InicializarBarrasdePrograsso(true, t + " [ ABRIR ]", -1, 100);
+  MostrarFaseDoLote(t + " [ ABRIR ]", pPosicao);
 
   if (AbrirSelecao(*origem, SqlSelectQtda01(pCodigos), true) == TResultadoSelecao::ComLinhas) {
-    janela.DefinirTituloProgresso(t + "[Estoque]");  // the same text for every row: set once
+    MostrarFaseDoLote(t + "[Estoque]", pPosicao);  // the same for every row: shown once
     if (!passo.Concluir(GravarEmLote(CadastroQtda01(), pDestino, *origem, passo.Destino()))) return false;
     origem->Close();
     passo.Destino().Close();
@@ -60,7 +58,7 @@ bool ImportarGradeProd01(TDestinoAtualizacao pDestino, bool, bool, TDateTime, bo
   destino.SetSQL(kUpsertDevi01);
   const int total = origem->RecordCount();
   destino.SetArraySize(total);
-  janela.DefinirTituloProgresso(t + "[Codigo de Barras]");
+  MostrarFaseDoLote(t + "[Codigo de Barras]", pPosicao);
   const TColunas colunas = TColunas().Texto({"CodProd", "CodClie", "Defeito"});
   TVinculoLote vinculo(*origem, destino, colunas);  // Entrega stays null
   std::set<std::pair<std::string, std::string>> posicoes;  // in the batch, each deleted once
@@ -70,7 +68,7 @@ bool ImportarGradeProd01(TDestinoAtualizacao pDestino, bool, bool, TDateTime, bo
     vinculo.Vincular(linha++);
   }
   if (pDev01ApagarCodBarras && !ApagarCodigosDasPosicoes(passo, posicoes)) return passo.Concluir(false);
-  const bool ok = ExecutarQuery(destino, total);
+  const bool ok = ExecutarSaltandoRecusadas(destino, total).concluido;
   destino.SetArraySize(1);
   return passo.Concluir(ok);
 }

@@ -127,7 +127,7 @@ bool GravarEmLote(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Datase
     vinculo.Vincular(i);
     if (t.aposLinha && !t.aposLinha(origem, destino)) return false;
   }
-  const bool ok = ExecutarQuery(destino, n);
+  const bool ok = ExecutarSaltandoRecusadas(destino, n).concluido;
   destino.SetArraySize(1);  // the rows were sent; do not keep them
   return ok;
 }
@@ -137,7 +137,7 @@ bool GravarPorLinha(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Data
   int linha = 1;
   for (origem.First(); !origem.Eof(); origem.Next(), ++linha) {
     if (t.exibicao.Mostrar(linha, total)) MostrarPosicao(pDestino, t.titulo, linha, total);
-    if (!GravarLinha(t, origem, destino)) return false;
+    if (GravarLinha(t, origem, destino) == TEscrita::Falhou) return false;
     if (t.soPrimeiraLinha) break;
   }
   return true;

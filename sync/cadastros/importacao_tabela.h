@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/bibliotecaDB.h"
+#include "db/linha_recusada.h"
 #include "db/modulos.h"
 #include "db/tipos.h"
 
@@ -155,12 +156,15 @@ class TVinculoLote {
   Dataset& origem_;
   std::vector<Par> pares_;
 };
-// Writes the source's current row in mode 2 or 4, then the table's per-row hook.
-bool GravarLinha(const TTabelaCadastro& t, Dataset& origem, Query& destino);
+// Writes the source's current row in mode 2 or 4, then the table's per-row hook. A mode 2 row
+// that the store refuses is Recusada: named in the log and counted with the errors, nothing of
+// it written; the loops go on without it.
+TEscrita GravarLinha(const TTabelaCadastro& t, Dataset& origem, Query& destino);
 
 // ---- Loops over an open source (no final log) ----
 // `primeira`, `total`: the position of the source's first row and the count shown, when it
-// holds one slice of a larger selection.
+// holds one slice of a larger selection. Rows the store refuses are left out and named (see
+// ExecutarSaltandoRecusadas); false only when the writing stopped.
 bool GravarEmLote(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Dataset& origem, Query& destino,
                   int primeira = 1, int total = -1);
 bool GravarPorLinha(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Dataset& origem, Query& destino);

@@ -27,10 +27,11 @@ const TColunas& ColunasAdGeralTexto() {
 }
 
 // Binds the open source row by row and executes every `bloco` rows, so the parameter rows held
-// at once stay bounded; all blocks are in the caller's transaction. `aoVincular` sees each row.
+// at once stay bounded; all blocks are in the caller's transaction. `aoVincular` sees each row;
+// `recusadas` gets the source rows (from 0) that the store refused.
 template <typename AoVincular>
 bool GravarEmBlocos(Dataset& origem, Query& destino, const TColunas& colunas, TDestinoAtualizacao pDestino,
-                    const std::string& titulo, int bloco, AoVincular aoVincular) {
+                    const std::string& titulo, int bloco, AoVincular aoVincular, std::vector<int>& recusadas) {
   const int total = origem.RecordCount();
   destino.SetArraySize(std::min(total, bloco));
   TVinculoLote vinculo(origem, destino, colunas);
@@ -40,9 +41,10 @@ bool GravarEmBlocos(Dataset& origem, Query& destino, const TColunas& colunas, TD
     vinculo.Vincular(noBloco++);
     aoVincular(origem);
     if (noBloco == bloco || linha == total) {
-      const bool ok = ExecutarQuery(destino, noBloco);
+      const TResultadoLote r = ExecutarSaltandoRecusadas(destino, noBloco);
+      for (int i : r.recusadas) recusadas.push_back(linha - noBloco + i);
       destino.SetArraySize(std::min(total - linha, bloco));  // all rows null again
-      if (!ok) return false;
+      if (!r.concluido) return false;
       noBloco = 0;
     }
   }
@@ -50,19 +52,38 @@ bool GravarEmBlocos(Dataset& origem, Query& destino, const TColunas& colunas, TD
   return true;
 }
 
+// The codes written, in order, in batches of kCodigosPorLote.
+std::vector<ListaTextos> LotesDeCodigos(const ListaTextos& codigos, const std::vector<int>& recusadas) {
+  std::vector<ListaTextos> lotes;
+  size_t r = 0;
+  for (size_t i = 0; i < codigos.size(); ++i) {
+    if (r < recusadas.size() && recusadas[r] == static_cast<int>(i)) {
+      ++r;
+      continue;  // the product is not in the store: nothing of it to receive
+    }
+    if (lotes.empty() || lotes.back().size() == kCodigosPorLote) lotes.emplace_back();
+    lotes.back().push_back(codigos[i]);
+  }
+  return lotes;
+}
+
 // Grid and barcodes of every batch, then the prices of every batch; the first failure stops.
+// Each batch shows how many of the pass's products the batches before it covered.
 bool ImportarLotes(TDestinoAtualizacao pDestino, bool pSoDeHoje, TDateTime pData, bool pQtda01,
                    bool pDev01ApagarCodBarras, const std::vector<ListaTextos>& lotes) {
   const std::string titulo = TextoAcaoProgresso(pDestino, true) + kTituloProd01 + " [...]";
-  Janela& janela = JanelaAtual();
-  for (const auto& lote : lotes) {
-    janela.DefinirTituloProgresso(titulo);
-    if (!ImportarGradeProd01(pDestino, pSoDeHoje, true, pData, pQtda01, pDev01ApagarCodBarras, lote, titulo))
-      return false;
-  }
-  for (const auto& lote : lotes) {
-    janela.DefinirTituloProgresso(titulo);
-    if (!ImportarProd01LojaPreco(pDestino, pSoDeHoje, true, pData, lote, titulo)) return false;
+  TPosicaoLote posicao;
+  for (const auto& lote : lotes) posicao.total += static_cast<int>(lote.size());
+  for (const bool precos : {false, true}) {
+    posicao.antes = 0;
+    for (const auto& lote : lotes) {
+      MostrarFaseDoLote(titulo, posicao);
+      const bool ok = precos ? ImportarProd01LojaPreco(pDestino, pSoDeHoje, true, pData, lote, titulo, posicao)
+                             : ImportarGradeProd01(pDestino, pSoDeHoje, true, pData, pQtda01, pDev01ApagarCodBarras,
+                                                   lote, titulo, posicao);
+      if (!ok) return false;
+      posicao.antes += static_cast<int>(lote.size());
+    }
   }
   return true;
 }
@@ -89,8 +110,9 @@ bool ImportarAdGeralTexto(TDestinoAtualizacao pDestino, Query& origem, TTransaca
     return passo.Concluir(false);
   Query& destino = passo.Destino();
   destino.SetSQL(TextoInsertLote("Ad_Geral_Texto", ColunasAdGeralTexto()));
+  std::vector<int> recusadas;
   if (!passo.Concluir(GravarEmBlocos(origem, destino, ColunasAdGeralTexto(), pDestino, kTituloAuditoria,
-                                     origem.RecordCount(), [](Dataset&) {})))
+                                     origem.RecordCount(), [](Dataset&) {}, recusadas)))
     return false;
   origem.Close();
   OcultarContador();
@@ -99,6 +121,13 @@ bool ImportarAdGeralTexto(TDestinoAtualizacao pDestino, Query& origem, TTransaca
 }
 
 }  // namespace
+
+void MostrarFaseDoLote(const std::string& pTitulo, const TPosicaoLote& pPosicao) {
+  if (pPosicao.total > 0)
+    JanelaAtual().InicializarBarrasdePrograsso(true, pTitulo, pPosicao.antes, pPosicao.total);
+  else
+    JanelaAtual().InicializarBarrasdePrograsso(true, pTitulo, -1, 100);
+}
 
 bool ImportarProd01(TDestinoAtualizacao pDestino, bool pSoDeHoje, bool pProd01, TDateTime pData, bool pQtda01,
                     bool pDev01ApagarCodBarras) {
@@ -109,20 +138,19 @@ bool ImportarProd01(TDestinoAtualizacao pDestino, bool pSoDeHoje, bool pProd01, 
 
   if (AbrirSelecao(*origem, SqlSelectProd01(pDestino, pSoDeHoje, "", pData), true) ==
       TResultadoSelecao::ComLinhas) {
-    std::vector<ListaTextos> lotes;
+    ListaTextos codigos;
+    std::vector<int> recusadas;
     Query& destino = passo.Destino();
     destino.SetSQL(TextoUpsertLote("Prod01", ColunasProd01(), "CodProd"));
     const int campoCodigo = origem->FieldByName("CodProd").Index();
-    const bool gravou = GravarEmBlocos(*origem, destino, ColunasProd01(), pDestino, kTituloProd01, kCodigosPorLote,
-                                       [&](Dataset& linha) {
-                                         if (lotes.empty() || lotes.back().size() == kCodigosPorLote)
-                                           lotes.emplace_back();
-                                         lotes.back().push_back(linha.Fields(campoCodigo).AsString());
-                                       });
+    const bool gravou = GravarEmBlocos(
+        *origem, destino, ColunasProd01(), pDestino, kTituloProd01, kCodigosPorLote,
+        [&](Dataset& linha) { codigos.push_back(linha.Fields(campoCodigo).AsString()); }, recusadas);
     if (!passo.Concluir(gravou)) return false;
     destino.Close();
     AvisarLojasSemColuna();
-    if (!ImportarLotes(pDestino, pSoDeHoje, pData, pQtda01, pDev01ApagarCodBarras, lotes)) return false;
+    if (!ImportarLotes(pDestino, pSoDeHoje, pData, pQtda01, pDev01ApagarCodBarras, LotesDeCodigos(codigos, recusadas)))
+      return false;
     origem->Close();
     OcultarContador();
     RegistrarImportado(kTituloProd01);

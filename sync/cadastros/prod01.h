@@ -30,11 +30,21 @@ std::string SqlSelectAdGeralTexto(TDestinoAtualizacao pDestino, bool pFiltrarDat
 // effect of its own: grid and barcodes go with every batch.
 bool ImportarProd01(TDestinoAtualizacao pDestino, bool pSoDeHoje, bool pProd01, TDateTime pData, bool pQtda01,
                     bool pDev01ApagarCodBarras);
+// Where a code batch stands in its pass: the products of the batches before it, and of all.
+struct TPosicaoLote {
+  int antes = 0;
+  int total = 0;
+};
+
+// A phase title of a batch, with its place in the pass when the pass's count is known.
+void MostrarFaseDoLote(const std::string& pTitulo, const TPosicaoLote& pPosicao);
+
 // One batch each; pTitulo is the progress title the batch routines extend (" Grade ...",
-// " Preco por loja...").
+// " Preco por loja..."), shown with the batch's place in the pass.
 bool ImportarGradeProd01(TDestinoAtualizacao pDestino, bool pSoDeHoje, bool pProd01, TDateTime pData, bool pQtda01,
-                         bool pDev01ApagarCodBarras, const ListaTextos& pCodigos, const std::string& pTitulo);
+                         bool pDev01ApagarCodBarras, const ListaTextos& pCodigos, const std::string& pTitulo,
+                         const TPosicaoLote& pPosicao);
 bool ImportarProd01LojaPreco(TDestinoAtualizacao pDestino, bool pSoDeHoje, bool pProd01, TDateTime pData,
-                             const ListaTextos& pCodigos, const std::string& pTitulo);
+                             const ListaTextos& pCodigos, const std::string& pTitulo, const TPosicaoLote& pPosicao);
 
 }  // namespace quib

@@ -1,11 +1,11 @@
 // One code batch of the own store's prices: the office's rows upserted, the rest deleted.
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "plataforma/abortar.h"
-#include "plataforma/formatos.h"
 #include "plataforma/janela.h"
 #include "sync/cadastros/prod01.h"
 
@@ -42,15 +42,14 @@ const TColunas& Colunas() {
 }  // namespace
 
 bool ImportarProd01LojaPreco(TDestinoAtualizacao, bool, bool, TDateTime, const ListaTextos& pCodigos,
-                             const std::string& pTitulo) {
+                             const std::string& pTitulo, const TPosicaoLote& pPosicao) {
   auto origem = CriarQuery(DmEscritorio().FDConnection1);
   TTransacaoDoPasso passo(DmLoja().FDConnection1);
-  Janela& janela = JanelaAtual();
   const std::string t = pTitulo + " Preco por loja";
   // Codes compare without case, as the office may write them otherwise.
   std::set<std::string> naoEncontrados;
   for (const auto& codigo : pCodigos) naoEncontrados.insert(Maiusculas(codigo));
-  janela.InicializarBarrasdePrograsso(true, t + " [ ABRIR ]", -1, 100);
+  MostrarFaseDoLote(t + " [ ABRIR ]", pPosicao);
 
   const TResultadoSelecao selecao = AbrirSelecao(*origem, SqlSelectProd01LojaPreco(pCodigos), true);
   if (selecao == TResultadoSelecao::Falhou) return passo.Concluir(false);  // not an empty office: keep all
@@ -63,7 +62,8 @@ bool ImportarProd01LojaPreco(TDestinoAtualizacao, bool, bool, TDateTime, const L
     std::unique_ptr<TVinculoLote> vinculo;
     int linha = 1;
     for (origem->First(); !origem->Eof(); origem->Next(), ++linha) {
-      if (exibicao.Mostrar(linha, total)) janela.DefinirTituloProgresso(t + "[" + NumeroDeProgresso(linha) + "]");
+      // At most one own-store price per product: the row stays within the batch's products.
+      if (exibicao.Mostrar(linha, total)) MostrarFaseDoLote(t, {std::min(pPosicao.antes + linha - 1, pPosicao.total), pPosicao.total});
       try {
         naoEncontrados.erase(Maiusculas(CampoComoTexto(*origem, "CodProd")));
         if (!vinculo) vinculo = std::make_unique<TVinculoLote>(*origem, destino, Colunas());
@@ -74,7 +74,7 @@ bool ImportarProd01LojaPreco(TDestinoAtualizacao, bool, bool, TDateTime, const L
         AbortarPelaLinha(*origem, e);
       }
     }
-    const bool ok = ExecutarQuery(destino, total);
+    const bool ok = ExecutarSaltandoRecusadas(destino, total).concluido;
     destino.SetArraySize(1);
     if (!ok) return passo.Concluir(false);
   }

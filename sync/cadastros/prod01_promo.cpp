@@ -52,7 +52,7 @@ TTabelaCadastro CadastroProd01PromoDesc(const std::vector<int>& pIds) {
       .chaves = "PromoId,Qtdade",
       .modo = TModoEscrita::LoteUpsert,
       .laco = TLaco::A,
-      .exibicao = TExibicao::Nenhuma(),
+      .exibicao = TExibicao::RegraK(),
       .regime = TRegime::TransacaoDoPasso,
       .origemEmPartes = [pIds](const TFiltro& f) { return SqlSelectProd01PromoDesc(f, pIds); },
       // Promotions without tiers are no failure; a selection that fails is.

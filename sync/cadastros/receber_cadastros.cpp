@@ -1,5 +1,8 @@
 #include "sync/cadastros/receber_cadastros.h"
 
+#include <string>
+#include <vector>
+
 #include "db/bibliotecaDB.h"
 #include "db/modulos.h"
 #include "plataforma/aplicacao.h"
@@ -32,6 +35,42 @@ class RepousoDasCaixas {
   }
 };
 
+// The steps that logged a database error or failed, for the one line that ends such a receive.
+class FalhasDoRecebimento {
+ public:
+  void Registrar(const char* passo, int erros, bool parou) {
+    if (erros > 0 || parou) falhas_.push_back({passo, erros, parou});
+  }
+  bool Vazio() const { return falhas_.empty(); }
+  // "Recebimento de cadastros com falhas: ImportarArea01 (1 erro), ImportarLoja01 (falhou, recebimento interrompido)"
+  std::string Resumo() const {
+    std::string texto = "Recebimento de cadastros com falhas: ";
+    for (size_t i = 0; i < falhas_.size(); ++i) {
+      const Falha& f = falhas_[i];
+      std::string detalhe = f.erros == 0   ? "falhou"
+                            : f.erros == 1 ? "1 erro"
+                                           : std::to_string(f.erros) + " erros";
+      if (f.parou) detalhe += ", recebimento interrompido";
+      texto += (i ? ", " : "") + f.passo + " (" + detalhe + ")";
+    }
+    return texto;
+  }
+
+ private:
+  struct Falha {
+    std::string passo;
+    int erros;
+    bool parou;
+  };
+  std::vector<Falha> falhas_;
+};
+
+// False, with the summary line when a step failed or logged an error.
+bool EncerrarComFalha(const FalhasDoRecebimento& falhas) {
+  if (!falhas.Vazio()) JanelaAtual().AddLog(falhas.Resumo(), true);
+  return false;
+}
+
 }  // namespace
 
 bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes) {
@@ -48,19 +87,22 @@ bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes) {
   Janela& janela = JanelaAtual();
   janela.AddLog("Preparar para importar", true);
   janela.SetLblMsgUser("");
-  const int errosAntes = ErrosSQLReportados();
+  // A step goes on past a selection that failed (taken for an empty one) and past rows the store
+  // refused; its errors still leave the receive incomplete.
+  FalhasDoRecebimento falhas;
   for (const PassoRecebimento& passo : PassosRecebimento()) {
     if (!passo.rodaQuando(pOpcoes)) continue;
     if (EncerramentoSolicitado()) {  // a stop request ends the receive between two steps
       janela.AddLog("Parada solicitada: o recebimento de cadastros não foi concluído", true);
-      return false;
+      return EncerrarComFalha(falhas);
     }
     UnidadeDeTrabalho unidade;
-    if (!passo.importar(pOpcoes)) return false;
+    const int errosAntes = ErrosSQLReportados();
+    const bool ok = passo.importar(pOpcoes);
+    falhas.Registrar(passo.nome, ErrosSQLReportados() - errosAntes, !ok);
+    if (!ok) return EncerrarComFalha(falhas);
   }
-  // A selection that failed was taken for an empty one and the steps went on; the receive is
-  // still not complete.
-  if (ErrosSQLReportados() != errosAntes) return false;
+  if (!falhas.Vazio()) return EncerrarComFalha(falhas);
   janela.SetLblMsgUser("Importação de cadastro foi concluída");
   return true;
 }

@@ -16,8 +16,10 @@ struct TOpcoesRecebimento {
 };
 
 // True when every step that ran succeeded and the database reported no error on the way (a
-// selection that failed lets its step go on as if empty, but the receive is not complete).
-// On every way out the receive boxes return to their resting state and the progress panel hides.
+// selection that failed lets its step go on as if empty, a row the store refused is named and
+// passed over: either way the receive is not complete). A receive that is not complete ends with
+// one log line naming the steps that failed and how many errors each logged. On every way out the
+// receive boxes return to their resting state and the progress panel hides.
 bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes);
 
 }  // namespace quib

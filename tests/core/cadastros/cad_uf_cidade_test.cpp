@@ -99,11 +99,11 @@ TEST_F(CadUfCidadeTeste, AsOpcoesEscolhemEstadosECidades) {
 }
 
 TEST_F(CadUfCidadeTeste, EstadosQueFalhamNaoTrazemCidades) {
-  Executar(*loja_, {"alter table Cad_Uf add constraint CK_UF_TESTE check (Uf is distinct from 'PI')",
-                    "insert into Cad_Uf values ('99', 'Só na loja', 'SL')"});
+  Executar(*loja_, {"insert into Cad_Uf values ('99', 'Só na loja', 'SL')"});
+  teste::cadastros::RenomearColuna(*loja_, "Cad_Uf", "Nome_Estado", "Nome_Estado_X");  // no state can be written
   EXPECT_FALSE(ImportarCadUfCidade(daEscritorioParaLoja, false, {.UfCidade = true}, QryEscritorio(), QryLoja(), kD));
   EXPECT_EQ(Recebidos(), "99/<null>");
-  EXPECT_TRUE(janela_->LogContem("CK_UF_TESTE"));
+  EXPECT_TRUE(janela_->LogContem("NOME_ESTADO"));
   EXPECT_EQ(janela_->memo2.rfind("update or insert into Cad_Uf (Uf_Cod_Ibge,Nome_Estado,Uf) \r\nvalues "
                                  "(:Uf_Cod_Ibge,:Nome_Estado,:Uf )\r\nMatching (UF_COD_IBGE)",
                                  0),

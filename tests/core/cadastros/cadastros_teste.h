@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/bibliotecaDB.h"
+#include "db/modulos.h"
 #include "janela_gravadora.h"
 
 namespace quib::teste::cadastros {
@@ -36,6 +37,15 @@ inline int Contar(Connection& c, const std::string& tabela) {
 inline void Gerar(Connection& c, int n, const std::string& insert) {
   Executar(c, {"execute block as declare i integer = 1; begin while (i <= " + std::to_string(n) +
                    ") do begin " + insert + "; i = i + 1; end end"});
+}
+
+// Renames a column of a table of `c` (the data modules let go of their connections first, so
+// nothing prepared keeps the old name): a statement naming the old one then cannot be prepared,
+// a step that cannot write at all rather than a row the store refuses.
+inline void RenomearColuna(Connection& c, const std::string& tabela, const std::string& de, const std::string& para) {
+  DmLoja().FDConnection1.Close();
+  DmEscritorio().FDConnection1.Close();
+  Executar(c, {"alter table " + tabela + " alter column " + de + " to " + para});
 }
 
 // The positions that the loop showed for a title (the "[ ABRIR ]" and hiding calls left out).

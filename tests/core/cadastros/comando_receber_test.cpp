@@ -99,6 +99,32 @@ TEST_F(ComandoReceberTeste, FalhaSemLojaOuComErroDoBancoDa1) {
   EXPECT_EQ(Receber({"--cadastros", "TipoDoc"}), 1);
 }
 
+// One area the store refuses (its Local longer than the store's column) is named and passed
+// over: the other areas and the payment conditions still arrive; the run says it was not clean.
+TEST_F(ComandoReceberTeste, AreaRecusadaNaoSeguraAsCondicoes) {
+  Executar(*escritorio_, {"alter table Area01 alter Local type varchar(80)"});
+  Executar(*escritorio_, {"insert into Area01 (CodArea, Local) values ('A2', '" + std::string(70, 'x') + "')",
+                          "insert into Area01 (CodArea, Local) values ('A3', 'Norte')",
+                          "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')",
+                          "insert into Cond01 (CodArea, Condicao, Descr) values ('A3', '60', 'Sessenta dias')"});
+  EXPECT_EQ(Receber({"--cadastros", "Area01,Cond01", "--data", "05.03.2024"}), 1);
+  EXPECT_EQ(Valor(*loja_, "select list(CodArea) from (select CodArea from Area01 order by CodArea)"), "A1,A3");
+  EXPECT_EQ(Valor(*loja_, "select list(Descr) from (select Descr from Cond01 order by Condicao)"),
+            "Trinta dias,Sessenta dias");
+  std::vector<std::string> recusadas;
+  for (const auto& l : janela_->logs)
+    if (l.rfind("Linha recusada", 0) == 0) recusadas.push_back(l);
+  ASSERT_EQ(recusadas.size(), 1u);
+  const std::string inicio =
+      "Linha recusada: tabela Area01, chave CodArea='A2'; o texto da coluna Local tem 70 caracteres e a coluna "
+      "comporta 60: ";
+  EXPECT_EQ(recusadas[0].substr(0, inicio.size()), inicio);
+  EXPECT_NE(recusadas[0].find("string right truncation"), std::string::npos);
+  EXPECT_TRUE(janela_->LogContem("Importado Condições de Pagto"));
+  EXPECT_EQ(janela_->logs.back(), "Recebimento de cadastros com falhas: ImportarArea01 (1 erro)");
+  EXPECT_EQ(janela_->lblMsgUser, "");
+}
+
 // A receive of customers alone brings the generic customer and the customers who are salesmen
 // (by CPF), only those registered since the date unless every row is asked for; other customers
 // stay at the office.

@@ -105,16 +105,17 @@ TEST_F(FornecedoresTeste, CorreQuandoAlgumaDasOpcoesPede) {
   }
 }
 
-TEST_F(FornecedoresTeste, LinhaQueFalhaParaOPassoEMantemAsAnteriores) {
+TEST_F(FornecedoresTeste, LinhaRecusadaNomeadaEAsSeguintesGravadas) {
   Executar(*escritorio_, {"insert into Forn01 (CodForn, Nome) values ('F1', 'um')",
                           "insert into Forn01 (CodForn, Nome) values ('F2', 'RUIM')",
                           "insert into Forn01 (CodForn, Nome) values ('F3', 'três')"});
   Executar(*loja_, {"alter table Forn01 add constraint CK_FORN01_TESTE check (Nome is distinct from 'RUIM')"});
 
-  EXPECT_FALSE(ImportarForn01(daEscritorioParaLoja, false, true, kD, false, *DmEscritorio().QryConsulta,
-                              *DmLoja().QryConsulta));
-  EXPECT_EQ(Lista("CodForn", "Forn01"), "F1");
-  EXPECT_FALSE(janela_->LogContem("Importado"));
+  EXPECT_TRUE(ImportarForn01(daEscritorioParaLoja, false, true, kD, false, *DmEscritorio().QryConsulta,
+                             *DmLoja().QryConsulta));
+  EXPECT_EQ(Lista("CodForn", "Forn01"), "F1,F3");
+  EXPECT_TRUE(janela_->LogContem("Importado"));
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Forn01, chave CodForn='F2': "));
   EXPECT_TRUE(janela_->LogContem("CK_FORN01_TESTE"));
   EXPECT_NE(janela_->memo2.find("'RUIM'"), std::string::npos);
 }

@@ -118,14 +118,15 @@ TEST_F(Clie01PromoTeste, VaziaOuFalhaSaoSucessoComLinhaDeLog) {
   EXPECT_EQ(Importados(), 2);
 }
 
-TEST_F(Clie01PromoTeste, LinhaQueFalhaParaEMantemAsAnteriores) {
+TEST_F(Clie01PromoTeste, LinhaRecusadaNomeadaEAsOutrasGravadas) {
   Executar(*escritorio_, {"insert into Clie01_Promo (Id, Nome, Tipo) values (1, 'um', 'M')",
                           "insert into Clie01_Promo (Id, Nome, Tipo) values (2, 'RUIM', 'M')",
                           "insert into Clie01_Promo (Id, Nome, Tipo) values (3, 'três', 'M')"});
   Executar(*loja_, {"alter table Clie01_Promo add constraint CK_PROMO_TESTE check (Nome is distinct from 'RUIM')"});
-  EXPECT_FALSE(Importar());
-  EXPECT_EQ(Valor(*loja_, "select list(Id) from Clie01_Promo"), "1");
-  EXPECT_EQ(Importados(), 0);
+  EXPECT_TRUE(Importar());
+  EXPECT_EQ(Valor(*loja_, "select list(Id) from (select Id from Clie01_Promo order by Id)"), "1,3");
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Clie01_Promo, chave Id=2: "));
+  EXPECT_EQ(Importados(), 1);
   EXPECT_FALSE(DmMaster().vClie01_Ocupado);
 }
 

@@ -137,21 +137,26 @@ TEST_F(Grup01Teste, SelecaoVaziaOuQueFalhaNaoEscreveNemRegistra) {
   EXPECT_EQ(Valor(*loja_, "select list(Grupo || ':' || Titulo) from Grup01"), "ZZ:loja");
 }
 
-TEST_F(Grup01Teste, LoteQueFalhaDeixaATabelaComoEstavaEDevolveFalso) {
-  // 300 rows go in several blocks; the last one breaks a rule of the store database only.
+TEST_F(Grup01Teste, LoteComLinhaRecusadaGravaAsOutrasENomeiaEla) {
+  // 300 rows go in several blocks; one breaks a rule of the store database only.
   teste::cadastros::Gerar(*escritorio_, 300,
-               "insert into Grup01 (Grupo, Titulo, L00) values (lpad(:i, 6, '0'), iif(:i = 300, 'RUIM', 'ok'), :i)");
+               "insert into Grup01 (Grupo, Titulo, L00) values (lpad(:i, 6, '0'), iif(:i = 150, 'RUIM', 'ok'), :i)");
   Executar(*loja_, {"alter table Grup01 add constraint CK_GRUP01_TESTE check (Titulo is distinct from 'RUIM')"});
-  Executar(*loja_, {"insert into Grup01 (Grupo, Titulo, L00) values ('000001', 'antigo', -1)",
+  Executar(*loja_, {"insert into Grup01 (Grupo, Titulo, L00) values ('000150', 'antigo', -1)",
                     "insert into Grup01 (Grupo, Titulo) values ('ZZ', 'loja')"});
 
-  EXPECT_FALSE(Importar(false));
+  EXPECT_TRUE(Importar(false));
 
-  EXPECT_EQ(Contar(*loja_, "Grup01"), 2);
-  EXPECT_EQ(Valor(*loja_, "select Titulo, L00 from Grup01 where Grupo='000001'"), "antigo|-1");
-  EXPECT_EQ(LinhasImportado(), 0);
+  EXPECT_EQ(Contar(*loja_, "Grup01"), 301);
+  EXPECT_EQ(Valor(*loja_, "select Titulo, L00 from Grup01 where Grupo='000150'"), "antigo|-1");
+  EXPECT_EQ(Valor(*loja_, "select trim(Titulo), L00 from Grup01 where Grupo='000300'"), "ok|300");
+  EXPECT_EQ(LinhasImportado(), 1);
   EXPECT_EQ(janela_->memo2.rfind("update or insert into Grup01 (Grupo,Titulo,Calcado,L00,", 0), 0u);
-  EXPECT_TRUE(janela_->LogContem("CK_GRUP01_TESTE"));
+  int recusadas = 0;
+  for (const auto& l : janela_->logs)
+    recusadas += l.rfind("Linha recusada: tabela Grup01, chave Grupo='000150': ", 0) == 0 &&
+                 l.find("CK_GRUP01_TESTE") != std::string::npos;
+  EXPECT_EQ(recusadas, 1);
 }
 
 }  // namespace

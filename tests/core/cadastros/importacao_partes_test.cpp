@@ -77,10 +77,13 @@ TEST_F(ImportacaoPartesTeste, ApagarAntesEOLoteSaoUmaUnidadeMesmoSemTransacaoDoP
   EXPECT_EQ(Valor(*loja_, "select list(CodArea || ':' || Local) from (select * from Area01 order by 1)"),
             "01:um,02:dois,03:três,08:fica");
 
-  // A batch that fails brings the deleted rows back.
-  Executar(*loja_, {"delete from Area01", "insert into Area01 values ('02', 'velho')",
-                    "alter table Area01 add constraint CK_AREA_TESTE check (Local <> 'três')"});
-  EXPECT_FALSE(ImportarCadastro(areas, {}, *DmEscritorio().QryConsulta, *DmLoja().QryConsulta));
+  // A batch that cannot be written brings the deleted rows back.
+  Executar(*loja_, {"delete from Area01", "insert into Area01 values ('02', 'velho')"});
+  TTabelaCadastro semColuna = areas;
+  semColuna.colunas = TColunas().Texto({"CodArea", "Local", "Nada"});
+  teste::cadastros::RenomearColuna(*escritorio_, "Area01", "Local", "Nada");
+  Executar(*escritorio_, {"alter table Area01 add Local varchar(60)", "update Area01 set Local = Nada"});
+  EXPECT_FALSE(ImportarCadastro(semColuna, {}, *DmEscritorio().QryConsulta, *DmLoja().QryConsulta));
   EXPECT_EQ(Valor(*loja_, "select list(CodArea || ':' || Local) from Area01"), "02:velho");
 }
 

@@ -198,29 +198,45 @@ TEST_F(PadraoTeste, SubstituicaoNumaTransacaoDoPasso) {
   const std::string listaLojas =
       "select list(CODLOJA || MODULO || ENTRAR, ',') from (select * from Loja01_Modulo order by CODLOJA, MODULO)";
   Executar(*loja_, {"insert into Param01_Modulo values ('A', 'N')", "insert into Param01_Modulo values ('VELHO', 'S')",
-                    "insert into Loja01_Modulo values ('02', 'Y', 'N')",
-                    "alter table Loja01_Modulo add constraint CK_LM_TESTE check (ENTRAR is distinct from 'Z')"});
+                    "insert into Loja01_Modulo values ('02', 'Y', 'N')"});
   Executar(*escritorio_, {"insert into Param01_Modulo values ('A', 'S')", "insert into Param01_Modulo values ('B', 'N')",
                           "insert into Loja01_Modulo values ('01', 'X', 'Z')"});
 
-  // The second member fails: the first member's emptying and refilling go back too.
+  // The second member cannot be written at all: the first member's emptying and refilling go
+  // back too.
+  teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR", "ENTRAR_X");
   EXPECT_FALSE(ImportarCadastrosEmTransacao({&modulos, &lojas}, {}, *DmEscritorio().QryConsulta,
                                             DmLoja().FDConnection1));
+  teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR_X", "ENTRAR");
   EXPECT_EQ(Valor(*loja_, listaModulos), "A:N,VELHO:S");
   EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
+
+  // A row the store refuses is named and left out; the rest of the unit goes.
+  DmLoja().FDConnection1.Close();  // its prepared statements would keep the old rules
+  Executar(*loja_, {"alter table Loja01_Modulo add constraint CK_LM_TESTE check (ENTRAR is distinct from 'Z')"});
+  Executar(*escritorio_, {"insert into Loja01_Modulo values ('01', 'W', 'S')"});
+  EXPECT_TRUE(ImportarCadastrosEmTransacao({&modulos, &lojas}, {}, *DmEscritorio().QryConsulta,
+                                           DmLoja().FDConnection1));
+  EXPECT_EQ(Valor(*loja_, listaModulos), "A:S,B:N");
+  EXPECT_EQ(Valor(*loja_, listaLojas), "01WS");
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Loja01_Modulo, chave CODLOJA='01', MODULO='X': "));
 
   // An office table without rows leaves the store's as it is.
   Executar(*escritorio_, {"delete from Loja01_Modulo"});
   EXPECT_TRUE(ImportarCadastrosEmTransacao({&modulos, &lojas}, {}, *DmEscritorio().QryConsulta,
                                            DmLoja().FDConnection1));
-  EXPECT_EQ(Valor(*loja_, listaModulos), "A:S,B:N");
-  EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
+  EXPECT_EQ(Valor(*loja_, listaLojas), "01WS");
 
-  // Without a step transaction replace is still one unit: a failing insert keeps the old rows.
-  Executar(*escritorio_, {"insert into Loja01_Modulo values ('01', 'X', 'Z')"});
+  // Without a step transaction replace is still one unit: an insert that cannot be written
+  // keeps the old rows.
+  Executar(*escritorio_, {"insert into Loja01_Modulo values ('01', 'X', 'N')"});
+  DmLoja().FDConnection1.Close();
+  Executar(*loja_, {"alter table Loja01_Modulo drop constraint CK_LM_TESTE"});
+  teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR", "ENTRAR_X");
   EXPECT_FALSE(Importar(Substituicao("Loja[Parâmetros]", "Loja01_Modulo",
                                      TColunas().Texto({"CODLOJA", "MODULO", "ENTRAR"}), TRegime::AutoCommit)));
-  EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
+  teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR_X", "ENTRAR");
+  EXPECT_EQ(Valor(*loja_, listaLojas), "01WS");
 }
 
 TEST_F(PadraoTeste, CommitPorLinhaEsperaOcupadoEConfirmaCadaLinha) {
@@ -229,18 +245,20 @@ TEST_F(PadraoTeste, CommitPorLinhaEsperaOcupadoEConfirmaCadaLinha) {
   Executar(*loja_, {"alter table Area01 add constraint CK_AREA_TESTE check (Local is distinct from 'RUIM')"});
 
   DmMaster().vVend01_Ocupado = true;  // another step holds the flag
-  EXPECT_FALSE(Importar(AreaComCommitPorLinha(true)));
+  EXPECT_TRUE(Importar(AreaComCommitPorLinha(true)));
   EXPECT_EQ(janela_->chamadas, 2);
   EXPECT_EQ(janela_->progressoAoLiberar, 0);  // nothing happened before the flag was let go
   EXPECT_FALSE(DmMaster().vVend01_Ocupado);
-  // Rows before the failing one were committed, seen from another attachment.
-  EXPECT_EQ(Valor(*loja_, "select list(CodArea) from (select * from Area01 order by CodArea)"), "01,02");
-  EXPECT_FALSE(janela_->LogContem("Importado"));
+  // The refused row is named and rolled back; the others were committed, seen from another
+  // attachment.
+  EXPECT_EQ(Valor(*loja_, "select list(CodArea) from (select * from Area01 order by CodArea)"), "01,02,04");
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Area01, chave CodArea='03': "));
+  EXPECT_EQ(janela_->logs.back(), "Importado Area");
 
   Executar(*escritorio_, {"update Area01 set Local='três' where CodArea='03'"});
   EXPECT_TRUE(Importar(AreaComCommitPorLinha(true)));
   EXPECT_EQ(Contar(*loja_, "Area01"), 4);
-  EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Area"), (std::vector<int>{1, 2, 3, 1, 2, 3, 4}));
+  EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Area"), (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));
   EXPECT_EQ(janela_->logs.back(), "Importado Area");
   EXPECT_FALSE(DmMaster().vVend01_Ocupado);
 }

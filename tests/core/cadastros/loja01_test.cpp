@@ -88,20 +88,22 @@ TEST_F(Loja01Teste, CertificadoChegaByteAByteSemArquivo) {
 TEST_F(Loja01Teste, FalhaNasChavesDesfazLojasEContas) {
   Executar(*escritorio_, {"insert into Loja01 (CodLoja, DESCLOJA) values ('01', 'nova')",
                           "insert into Loja01_CC (ID, LOJA, MENSAGEM8) values (1, '01', 'nova')",
-                          "insert into Loja01_Modulo values ('01', 'RUIM', 'S')"});
+                          "insert into Loja01_Modulo values ('01', 'NOVO', 'S')"});
   GravarCertificado(*escritorio_, "01", "novo");
   Executar(*loja_, {"insert into Loja01 (CodLoja, DESCLOJA) values ('01', 'velha')",
                     "insert into Loja01_CC (ID, LOJA, MENSAGEM8) values (1, '01', 'velha')",
-                    "insert into Loja01_Modulo values ('01', 'VELHO', 'S')",
-                    "alter table Loja01_Modulo add constraint CK_LM_TESTE check (MODULO <> 'RUIM')"});
+                    "insert into Loja01_Modulo values ('01', 'VELHO', 'S')"});
   GravarCertificado(*loja_, "01", "velho");
+  // The store's switches cannot be written at all.
+  teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR", "ENTRAR_X");
 
   EXPECT_FALSE(Importar());
+  teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR_X", "ENTRAR");
   EXPECT_EQ(Valor(*loja_, lojas_), "01:velha");
   EXPECT_EQ(Certificado("01"), "velho");
   EXPECT_EQ(Valor(*loja_, contas_), "1:velha");
   EXPECT_EQ(Valor(*loja_, modulos_), "01VELHO=S");
-  EXPECT_TRUE(janela_->LogContem("CK_LM_TESTE"));
+  EXPECT_TRUE(janela_->LogContem("ENTRAR"));
   EXPECT_FALSE(janela_->LogContem("Importado Loja[Parâmetros]"));
 
   // The office without switches leaves the store's as they are.

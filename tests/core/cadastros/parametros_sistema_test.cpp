@@ -32,12 +32,14 @@ TEST_F(ParametrosSistemaTeste, EmailGuardaASenhaExataENaoAMostraQuandoFalha) {
   EXPECT_EQ(janela_->logs, std::vector<std::string>{"Importado Parâmetros do Sistema - Cadastro de Email"});
 
   // Each of the two statements forced to fail by a store trigger.
+  // The row refused is named and passed over; the password statement failing fails the step.
   struct Caso {
     const char* quando;
     const char* memo;
+    bool recusada;
   } casos[] = {
-      {"inserting", "update or insert into Cad_Email (Id,Smtp,Porta,Usuario,Ssl,Replay,Cod_Usr) \r\n values (1,"},
-      {"updating", "Update Cad_Email set Senha=***\r\nWhere (Id=1)"},
+      {"inserting", "update or insert into Cad_Email (Id,Smtp,Porta,Usuario,Ssl,Replay,Cod_Usr) \r\n values (1,", true},
+      {"updating", "Update Cad_Email set Senha=***\r\nWhere (Id=1)", false},
   };
   Executar(*loja_, {"create exception E_EMAIL_TESTE 'recusado'"});
   for (const auto& c : casos) {
@@ -48,12 +50,14 @@ TEST_F(ParametrosSistemaTeste, EmailGuardaASenhaExataENaoAMostraQuandoFalha) {
                           c.quando + ") then exception E_EMAIL_TESTE; end"});
     janela_->logs.clear();
     janela_->memo2.clear();
-    EXPECT_FALSE(ImportarCadEmail(daEscritorioParaLoja, true, QryEscritorio(), QryLoja())) << c.quando;
+    EXPECT_EQ(ImportarCadEmail(daEscritorioParaLoja, true, QryEscritorio(), QryLoja()), c.recusada) << c.quando;
     EXPECT_NE(janela_->memo2.find(c.memo), std::string::npos) << janela_->memo2;
     EXPECT_TRUE(janela_->LogContem("E_EMAIL_TESTE"));
+    EXPECT_EQ(janela_->LogContem("Linha recusada: tabela Cad_Email, chave Id=1: "), c.recusada)
+        << ::testing::PrintToString(janela_->logs);
     EXPECT_FALSE(Exposto("a'b")) << c.quando;
     EXPECT_FALSE(Exposto("a''b")) << c.quando;
-    EXPECT_FALSE(janela_->LogContem("Importado"));
+    EXPECT_EQ(janela_->LogContem("Importado"), c.recusada);
   }
 }
 
@@ -72,14 +76,14 @@ TEST_F(ParametrosSistemaTeste, EtiquetasSubstituidasNumaSoTransacao) {
       "select list(IdEtiq || '.' || Ordem || ':' || coalesce(Texto, '-'), ',') from "
       "(select * from Cad_EtiquetaItem order by IdEtiq, Ordem)";
 
-  // A failing line takes the replaced headers back with it.
-  Executar(*loja_, {"alter table Cad_EtiquetaItem add constraint CK_ETQ_TESTE check (Texto is distinct from 'órfã')"});
+  // Lines that cannot be written take the replaced headers back with them.
+  teste::cadastros::RenomearColuna(*loja_, "Cad_EtiquetaItem", "NomeCampo", "NomeCampo_X");
   EXPECT_FALSE(ImportarCadEtiqueta(daEscritorioParaLoja, true, QryEscritorio(), ConexaoLoja()));
+  teste::cadastros::RenomearColuna(*loja_, "Cad_EtiquetaItem", "NomeCampo_X", "NomeCampo");
   EXPECT_EQ(Valor(*loja_, cabecalhos), "5:da loja");
   EXPECT_EQ(Valor(*loja_, linhas), "5.1:da loja");
-  EXPECT_TRUE(janela_->LogContem("CK_ETQ_TESTE"));
+  EXPECT_TRUE(janela_->LogContem("NOMECAMPO"));
 
-  Executar(*loja_, {"alter table Cad_EtiquetaItem drop constraint CK_ETQ_TESTE"});
   janela_->logs.clear();
   ASSERT_TRUE(ImportarCadEtiqueta(daEscritorioParaLoja, true, QryEscritorio(), ConexaoLoja()));
   EXPECT_EQ(Valor(*loja_, cabecalhos), "1:Gôndola 'A'");
@@ -149,13 +153,14 @@ TEST_F(Param01Teste, DuasLinhasNaLojaSaoAmbasAtualizadas) {
 
 TEST_F(Param01Teste, ChaveQueFalhaDeixaAsDuasTabelasComoEstavam) {
   Executar(*loja_, {"insert into Param01 (EMPRESA, TAB1) values ('Loja A', 9)",
-                    "insert into Param01_Modulo values ('VELHO', 'S')",
-                    "alter table Param01_Modulo add constraint CK_PM_TESTE check (MODULO <> 'CAIXA')"});
+                    "insert into Param01_Modulo values ('VELHO', 'S')"});
+  teste::cadastros::RenomearColuna(*loja_, "Param01_Modulo", "ENTRAR", "ENTRAR_X");  // no switch can be written
   EXPECT_FALSE(Importar());
+  teste::cadastros::RenomearColuna(*loja_, "Param01_Modulo", "ENTRAR_X", "ENTRAR");
   EXPECT_EQ(Parametros(), "1|Loja A|<null>|900|<null>|-");
   EXPECT_EQ(Modulos(), "VELHO=S");
   EXPECT_EQ(EmpresaNaCopia(), "<vazia>");  // no reload after a failure
-  EXPECT_TRUE(janela_->LogContem("CK_PM_TESTE"));
+  EXPECT_TRUE(janela_->LogContem("ENTRAR"));
   EXPECT_FALSE(janela_->LogContem("Importado Parâmetros do Sistema[Parâmetros]"));
 }
 

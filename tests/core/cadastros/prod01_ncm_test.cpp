@@ -82,20 +82,22 @@ TEST_F(Prod01NcmTeste, ComFiltroSoOsCodigosDosProdutosRecentes) {
   EXPECT_EQ(Taxas(), "AM0000=0:Id zero;BA9999=4:mesmo Id;RS5555=7:só loja;SP1111=1:IBPT");
 }
 
-TEST_F(Prod01NcmTeste, TaxaQueFalhaDeixaOsCodigosEAsTaxasComoEstavam) {
+TEST_F(Prod01NcmTeste, TaxaRecusadaNomeadaEAsOutrasGravadas) {
   Executar(*loja_, {"create exception E_TAXA_TESTE 'taxa recusada'",
                     "create trigger TR_TAXA_TESTE for Prod01_NcmTaxa before insert or update as begin "
                     "if (new.Fonte = 'sem Id') then exception E_TAXA_TESTE; end"});
-  const std::string antes = Taxas();
 
-  EXPECT_FALSE(Importar(false));
+  EXPECT_TRUE(Importar(false));
 
-  EXPECT_EQ(Codigos(), "1111,2222,3333");  // committed, seen from another attachment
-  EXPECT_EQ(Taxas(), antes);               // the delete pass went back too
-  EXPECT_TRUE(janela_->LogContem("taxa recusada"));
+  EXPECT_EQ(Codigos(), "1111,2222,3333");
+  EXPECT_EQ(Taxas(), "AM0000=0:Id zero;MG2222=4:M;RS5555=7:só loja;SP1111=1:IBPT");
+  int recusadas = 0;
+  for (const auto& l : janela_->logs)
+    recusadas += l.rfind("Linha recusada: tabela Prod01_NcmTaxa, chave Uf='PR', Ncm='2222': ", 0) == 0 &&
+                 l.find("taxa recusada") != std::string::npos;
+  EXPECT_EQ(recusadas, 1);
   EXPECT_EQ(janela_->memo2.rfind("update or insert into Prod01_NcmTaxa (Id,Uf,Ncm,Ex,Tipo,", 0), 0u);
-  EXPECT_FALSE(janela_->LogContem("Importado NCM de Produtos [Taxas]"));
-  EXPECT_TRUE(janela_->LogContem("Importado NCM de Produtos"));
+  EXPECT_TRUE(janela_->LogContem("Importado NCM de Produtos [Taxas]"));
 }
 
 TEST_F(Prod01NcmTeste, SemCodigosAsTaxasAindaVemESemOpcaoNadaAcontece) {

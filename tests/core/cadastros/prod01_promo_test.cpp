@@ -57,7 +57,8 @@ TEST_F(Prod01PromoTeste, FaixasDoEscritorioAtualizamEAsDaLojaFicam) {
   EXPECT_FALSE(MostrouTitulo("Importando Prod. Promoção [ ABRIR ]"));
   EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Prod. Promoção"), (std::vector<int>{1, 2}));
   EXPECT_TRUE(MostrouTitulo("Importando Prod. Promoção Desc [ ABRIR ]"));
-  EXPECT_TRUE(teste::cadastros::Posicoes(*janela_, "Importando Prod. Promoção Desc").empty());
+  // The tiers show their position in the count too.
+  EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Prod. Promoção Desc"), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(janela_->logs, std::vector<std::string>{"Importado Prod. Promoção Desc"});
 }
 
@@ -93,10 +94,11 @@ TEST_F(Prod01PromoTeste, FalhaNasFaixasDeixaAsPromocoesConfirmadas) {
   Executar(*loja_, {"insert into Prod01_PromoDesc values (1, 1, 5)",
                     "alter table Prod01_PromoDesc add constraint CK_PROMODESC_TESTE check (DescPerc >= 0)"});
 
-  // A tier that the store refuses: promotions committed, tiers as they were.
-  EXPECT_FALSE(Importar());
+  // A tier that the store refuses is named and passed over; the others arrive.
+  EXPECT_TRUE(Importar());
   EXPECT_EQ(Valor(*loja_, "select Descricao from Prod01_Promo"), "nova");
-  EXPECT_EQ(Faixas(), "1:1=5.0");
+  EXPECT_EQ(Faixas(), "1:1=10.0");
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Prod01_PromoDesc, chave PromoId=1, Qtdade=2: "));
   EXPECT_TRUE(janela_->LogContem("CK_PROMODESC_TESTE"));
 
   // A tier selection that fails.

@@ -145,15 +145,38 @@ TEST_F(Prod01ReferenciasTeste, FotosByteAByteEmVariasFatias) {
   EXPECT_EQ(janela_->logs, std::vector<std::string>{"Importado Foto(s) dos produto(s)"});
 }
 
-TEST_F(Prod01ReferenciasTeste, FotoRecusadaNaUltimaFatiaDeixaATabelaComoEstava) {
+TEST_F(Prod01ReferenciasTeste, FotoRecusadaNaUltimaFatiaNomeadaEAsOutrasGravadas) {
   for (int i = 0; i < 25; ++i) InserirFoto(*escritorio_, "P" + std::to_string(100 + i), std::string(50 * 1024, 'x'));
   InserirFoto(*loja_, "P100", std::string("antiga"));
   Executar(*loja_, {"alter table Prod01_Foto add constraint CK_FOTO_TESTE check (CodProd <> 'P124')"});
 
-  EXPECT_FALSE(ImportarFotosEmFatiasDe(128 * 1024));
+  EXPECT_TRUE(ImportarFotosEmFatiasDe(128 * 1024));
 
-  EXPECT_EQ(Fotos(*loja_), (std::map<std::string, std::string>{{"P100", "antiga"}}));
-  EXPECT_TRUE(janela_->LogContem("CK_FOTO_TESTE"));
+  const auto fotos = Fotos(*loja_);
+  EXPECT_EQ(fotos.size(), 24u);
+  EXPECT_EQ(fotos.count("P124"), 0u);
+  EXPECT_EQ(fotos.at("P100"), std::string(50 * 1024, 'x'));
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Prod01_Foto, chave CodProd='P124': "));
+  EXPECT_TRUE(janela_->LogContem("Importado"));
+}
+
+// A write that cannot go on (another attachment holds the row past the lock timeout) in the last
+// slice takes the earlier slices back with it.
+TEST_F(Prod01ReferenciasTeste, FotoPresaNaUltimaFatiaDeixaATabelaComoEstava) {
+  for (int i = 0; i < 25; ++i) InserirFoto(*escritorio_, "P" + std::to_string(100 + i), std::string(50 * 1024, 'x'));
+  InserirFoto(*loja_, "P100", std::string("antiga"));
+  InserirFoto(*loja_, "P124", std::string("presa"));
+  DmLoja().FDConnection1.Close();
+  DmLoja().FDConnection1.LockTimeoutSeconds = 1;
+  auto outra = CriarTransacao(*loja_);
+  IniciarTransacao(*outra);
+  auto q = CriarQuery(*loja_, outra.get());
+  ASSERT_TRUE(ExecutarSQL(*q, "update Prod01_Foto set Data = Data where CodProd = 'P124'"));
+
+  EXPECT_FALSE(ImportarFotosEmFatiasDe(128 * 1024));
+  outra->Rollback();
+
+  EXPECT_EQ(Fotos(*loja_), (std::map<std::string, std::string>{{"P100", "antiga"}, {"P124", "presa"}}));
   EXPECT_FALSE(janela_->LogContem("Importado"));
 }
 

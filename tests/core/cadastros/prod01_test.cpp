@@ -147,45 +147,74 @@ TEST_F(Prod01Teste, ProdutosGradeCodigosEPrecosDaPropriaLoja) {
 
   EXPECT_TRUE(Logou("Importado Produto"));
   EXPECT_FALSE(Logou("Importado Ad. Produto"));  // no audit rows on the office
+  // Every phase of the batches shows how many of the two products the batches before it covered.
   const std::string t = "Importando Produto [...]";
-  EXPECT_EQ(janela_->titulosProgresso,
-            (std::vector<std::string>{t, t + " Grade [Estoque]", t + " Grade [Codigo de Barras]", t,
-                                      t + " Preco por loja[      1]"}));
+  std::vector<std::string> fases;
+  for (const auto& p : janela_->progresso)
+    if (p.titulo.rfind(t, 0) == 0)
+      fases.push_back(p.titulo + " " + std::to_string(p.progresso) + "/" + std::to_string(p.maximo));
+  EXPECT_EQ(fases, (std::vector<std::string>{t + " 0/2", t + " Grade  [ ABRIR ] 0/2", t + " Grade [Estoque] 0/2",
+                                             t + " Grade [Codigo de Barras] 0/2", t + " 0/2",
+                                             t + " Preco por loja [ ABRIR ] 0/2", t + " Preco por loja 0/2"}));
+  EXPECT_TRUE(janela_->titulosProgresso.empty());
   EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Produto"), (std::vector<int>{1}));
 }
 
 TEST_F(Prod01Teste, LotesDe1111CodigosCadaUmSuaUnidade) {
-  // 2,500 products with one grid position each; the store refuses the grid row of one product,
-  // so the grid stops in that product's batch and the batches before it stay.
+  // 2,500 products with one grid position each; the store refuses the grid row of one product:
+  // that row is named and passed over, whatever its batch, and the rest of the grid arrives.
   Gerar(*escritorio_, 2500,
         "insert into Prod01 (CodProd, Descr) values (lpad(:i, 5, '0'), 'Produto ' || :i); insert into Qtda01 "
         "(CodProd, Numero, Loja1) values (lpad(:i, 5, '0'), '01', :i)");
-  struct Caso {
-    int recusado, gradeGravada;
-  };
   Executar(*loja_, {"create exception E_GRADE_TESTE 'grade recusada'"});
-  for (const Caso c : {Caso{1111, 0}, Caso{1112, 1111}, Caso{2223, 2222}, Caso{2500, 2222}}) {
-    SCOPED_TRACE(c.recusado);
+  for (const int recusado : {1, 1112, 2500}) {
+    SCOPED_TRACE(recusado);
+    const std::string codigo = InteiroComZeros(recusado, 5);
     Executar(*loja_, {"delete from Qtda01", "delete from Prod01"});
     Executar(*loja_, {"create or alter trigger T_GRADE_TESTE for Qtda01 before insert as begin if (new.CodProd = '" +
-                      InteiroComZeros(c.recusado, 5) + "') then exception E_GRADE_TESTE; end"});
-    janela_->progresso.clear();
-    EXPECT_FALSE(Importar());
-    EXPECT_EQ(Contar(*loja_, "Prod01"), 2500);  // products stay committed
-    EXPECT_EQ(Contar(*loja_, "Qtda01"), c.gradeGravada);
-    EXPECT_TRUE(janela_->LogContem("grade recusada"));
+                      codigo + "') then exception E_GRADE_TESTE; end"});
+    janela_->logs.clear();
+    const int errosAntes = ErrosSQLReportados();
+    EXPECT_TRUE(Importar());
+    EXPECT_EQ(Contar(*loja_, "Prod01"), 2500);
+    EXPECT_EQ(Contar(*loja_, "Qtda01"), 2499);
+    EXPECT_EQ(Valor(*loja_, "select count(*) from Qtda01 where CodProd = '" + codigo + "'"), "0");
+    EXPECT_EQ(ErrosSQLReportados() - errosAntes, 1);
+    std::vector<std::string> recusadas;
+    for (const auto& l : janela_->logs)
+      if (l.rfind("Linha recusada", 0) == 0) recusadas.push_back(l);
+    ASSERT_EQ(recusadas.size(), 1u);
+    EXPECT_EQ(recusadas[0].rfind("Linha recusada: tabela Qtda01, chave CodProd='" + codigo + "', Numero='01': ", 0), 0u);
+    EXPECT_NE(recusadas[0].find("grade recusada"), std::string::npos);
+    EXPECT_TRUE(Logou("Importado Produto"));
   }
-  Executar(*loja_, {"drop trigger T_GRADE_TESTE", "delete from Qtda01"});
+
+  // A product the store refuses is named once; its grid is not tried.
+  Executar(*loja_, {"drop trigger T_GRADE_TESTE", "delete from Qtda01", "delete from Prod01",
+                    "create exception E_PRODUTO_TESTE 'produto recusado'",
+                    "create trigger T_PRODUTO_TESTE for Prod01 before insert as begin if (new.CodProd = '01500') "
+                    "then exception E_PRODUTO_TESTE; end"});
+  janela_->logs.clear();
   janela_->progresso.clear();
-  ASSERT_TRUE(Importar());
-  EXPECT_EQ(Contar(*loja_, "Qtda01"), 2500);
-  int grades = 0, precos = 0;
+  const int errosAntes = ErrosSQLReportados();
+  EXPECT_TRUE(Importar());
+  EXPECT_EQ(Contar(*loja_, "Prod01"), 2499);
+  EXPECT_EQ(Contar(*loja_, "Qtda01"), 2499);
+  EXPECT_EQ(ErrosSQLReportados() - errosAntes, 1);
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Prod01, chave CodProd='01500': "));
+
+  // Batches of the 2,499 products written: 1,111, 1,111 and 277; every phase of a batch shows the
+  // products the batches before it covered, out of all.
+  std::vector<int> grades, precos;
   for (const auto& p : janela_->progresso) {
-    grades += p.titulo == "Importando Produto [...] Grade  [ ABRIR ]";
-    precos += p.titulo == "Importando Produto [...] Preco por loja [ ABRIR ]";
+    if (p.titulo == "Importando Produto [...] Grade  [ ABRIR ]") grades.push_back(p.progresso);
+    if (p.titulo == "Importando Produto [...] Preco por loja [ ABRIR ]") precos.push_back(p.progresso);
+    if (p.titulo.rfind("Importando Produto [...]", 0) == 0) {
+      EXPECT_EQ(p.maximo, 2499) << p.titulo;
+    }
   }
-  EXPECT_EQ(grades, 3);
-  EXPECT_EQ(precos, 3);
+  EXPECT_EQ(grades, (std::vector<int>{0, 1111, 2222}));
+  EXPECT_EQ(precos, (std::vector<int>{0, 1111, 2222}));
   const auto posicoes = teste::cadastros::Posicoes(*janela_, "Importando Produto");
   ASSERT_EQ(posicoes.size(), 114u);  // rows 1, 23, 45, ... 2,487
   EXPECT_EQ(posicoes[1], 23);
@@ -198,17 +227,16 @@ TEST_F(Prod01Teste, CodigosDeBarrasComESemApagarOsQueOEscritorioNaoTem) {
                           "insert into Devi01 (CodProd, CodClie, Defeito) values ('P2', '01', '555')"});
   struct Caso {
     bool apagar;
-    bool falhaNoLote;
-    bool resultado;
+    bool recusa555;
     std::string devi01;
   };
   const Caso casos[] = {
       // 222 has no office position match with the option; 333 sits on a position without office
       // barcodes; 555 moves from P9 to P2.
-      {true, false, true, "111:P1:01 333:P1:02 555:P2:01"},
-      {false, false, true, "111:P1:01 222:P1:01 333:P1:02 555:P2:01"},
-      // The upsert fails: the deletes of the batch are undone with it.
-      {true, true, false, "111:P1:01 222:P1:01 333:P1:02 555:P9:07"},
+      {true, false, "111:P1:01 333:P1:02 555:P2:01"},
+      {false, false, "111:P1:01 222:P1:01 333:P1:02 555:P2:01"},
+      // The store refuses 555 on P2: named and passed over, the rest of the batch goes.
+      {true, true, "111:P1:01 333:P1:02 555:P9:07"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.devi01);
@@ -217,14 +245,18 @@ TEST_F(Prod01Teste, CodigosDeBarrasComESemApagarOsQueOEscritorioNaoTem) {
                       "insert into Devi01 (CodProd, CodClie, Defeito) values ('P1', '01', '222')",
                       "insert into Devi01 (CodProd, CodClie, Defeito) values ('P1', '02', '333')",
                       "insert into Devi01 (CodProd, CodClie, Defeito) values ('P9', '07', '555')"});
-    if (c.falhaNoLote)
+    if (c.recusa555) {
+      DmLoja().FDConnection1.Close();  // its prepared statements would keep the old rules
       Executar(*loja_, {"alter table Devi01 add constraint CK_DEVI01_TESTE check (CodProd <> 'P2')"});
-    EXPECT_EQ(Importar(c.apagar), c.resultado);
+    }
+    janela_->logs.clear();
+    EXPECT_TRUE(Importar(c.apagar));
     EXPECT_EQ(Lista(*loja_, "Defeito || ':' || CodProd || ':' || CodClie", "Devi01", "Defeito"), c.devi01);
-    if (c.resultado) {
-      EXPECT_EQ(Valor(*loja_, "select Entrega from Devi01 where Defeito='111'"), "<null>");
-    } else {
+    EXPECT_EQ(Valor(*loja_, "select Entrega from Devi01 where Defeito='111'"), "<null>");
+    EXPECT_EQ(janela_->LogContem("Linha recusada: tabela Devi01, chave Defeito='555': "), c.recusa555);
+    if (c.recusa555) {
       EXPECT_NE(janela_->memo2.find("Update OR Insert Into Devi01"), std::string::npos);
+      DmLoja().FDConnection1.Close();
       Executar(*loja_, {"alter table Devi01 drop constraint CK_DEVI01_TESTE"});
     }
   }
@@ -256,14 +288,15 @@ TEST_F(Prod01Teste, PrecosQueNaoSeLeemOuNaoSeCopiamNadaApagam) {
   EXPECT_EQ(janela_->logs.end()[-2], "");
 }
 
-TEST_F(Prod01Teste, UmLoteDeProdutosQueFalhaNadaGrava) {
-  // More products than one block of parameter rows; the last one is refused by the store.
+TEST_F(Prod01Teste, UmLoteDeProdutosQueNaoSeGravaNadaGrava) {
+  // More products than one block of parameter rows; the store's table cannot take the statement.
   Gerar(*escritorio_, 1200,
-        "insert into Prod01 (CodProd, Descr) values (lpad(:i, 5, '0'), iif(:i = 1200, 'RUIM', 'ok')); insert into "
+        "insert into Prod01 (CodProd, Descr) values (lpad(:i, 5, '0'), 'ok'); insert into "
         "Qtda01 (CodProd, Numero) values (lpad(:i, 5, '0'), '01')");
-  Executar(*loja_, {"alter table Prod01 add constraint CK_PROD01_TESTE check (Descr <> 'RUIM')",
-                    "insert into Prod01 (CodProd, Descr) values ('00001', 'antes')"});
+  Executar(*loja_, {"insert into Prod01 (CodProd, Descr) values ('00001', 'antes')"});
+  teste::cadastros::RenomearColuna(*loja_, "Prod01", "Refe", "Refe_X");
   EXPECT_FALSE(Importar());
+  teste::cadastros::RenomearColuna(*loja_, "Prod01", "Refe_X", "Refe");
   EXPECT_EQ(Lista(*loja_, "CodProd || ':' || Descr", "Prod01", "CodProd"), "00001:antes");
   EXPECT_EQ(Contar(*loja_, "Qtda01"), 0);
   EXPECT_FALSE(Logou("Importado Produto"));
@@ -298,10 +331,18 @@ TEST_F(Prod01Teste, AuditoriaDosCincoDiasSubstituiADaLoja) {
             "CODPROD='P1':1");
   EXPECT_TRUE(Logou("Importado Ad. Produto"));
 
-  // A failing insert takes its delete back with it.
-  Executar(*loja_, {"alter table Ad_Geral_Texto add constraint CK_AGT_TESTE check (Cod_Usr <> 12)"});
+  // An insert that cannot be written takes its delete back with it.
+  teste::cadastros::RenomearColuna(*loja_, "Ad_Geral_Texto", "Versao", "Versao_X");
   EXPECT_FALSE(Importar());
+  teste::cadastros::RenomearColuna(*loja_, "Ad_Geral_Texto", "Versao_X", "Versao");
   EXPECT_EQ(Contar(*loja_, "Ad_Geral_Texto"), 3);
+
+  // A row the store refuses is named and left out; the others replace the store's.
+  DmLoja().FDConnection1.Close();
+  Executar(*loja_, {"alter table Ad_Geral_Texto add constraint CK_AGT_TESTE check (Cod_Usr <> 12)"});
+  EXPECT_TRUE(Importar());
+  EXPECT_EQ(Contar(*loja_, "Ad_Geral_Texto"), 2);
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Ad_Geral_Texto"));
 }
 
 TEST_F(Prod01Teste, LojasSemColunaDeEstoque) {

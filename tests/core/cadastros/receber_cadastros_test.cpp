@@ -69,6 +69,10 @@ class ReceberCadastrosTeste : public teste::cadastros::DoisBancosTeste {
     janela_->controles = Controles::DoLayout();
     DefinirCodigoLoja("01");
   }
+  void TearDown() override {
+    DefinirCodigoClienteComLoja(false);
+    DoisBancosTeste::TearDown();
+  }
 
   // Every box ticked, as an operator would before a receive.
   void MarcarTodas() {
@@ -128,12 +132,14 @@ TEST_F(ReceberCadastrosTeste, LojaEEscritorioNoMesmoBancoRecusa) {
   ConferirRepouso();
 }
 
+// A step that cannot write at all (the store's table lacks a column of the statement) stops the
+// receive; what the steps before it committed stays, and one line says where it stopped.
 TEST_F(ReceberCadastrosTeste, UmPassoQueFalhaParaOsSeguintesEOsAnterioresFicam) {
   Executar(*escritorio_, {"insert into Loja01 (CodLoja, DescLoja) values ('01', 'Centro')",
                           "insert into PlanoConta (Reduzida, Descricao) values (1, 'Caixa')",
                           "insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
                           "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')"});
-  Executar(*loja_, {"alter table PlanoConta add constraint CK_PLANO_TESTE check (Descricao <> 'Caixa')"});
+  Executar(*loja_, {"alter table PlanoConta drop Excluido"});
   MarcarTodas();
   EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .Loja01 = true, .PlanoConta = true, .Area01 = true,
                                  .Cond01 = true}));
@@ -141,18 +147,75 @@ TEST_F(ReceberCadastrosTeste, UmPassoQueFalhaParaOsSeguintesEOsAnterioresFicam) 
   EXPECT_EQ(Contar(*loja_, "PlanoConta"), 0);
   EXPECT_EQ(Contar(*loja_, "Area01"), 0);
   EXPECT_EQ(Contar(*loja_, "Cond01"), 0);
-  EXPECT_TRUE(janela_->LogContem("CK_PLANO_TESTE"));
+  EXPECT_TRUE(janela_->LogContem("EXCLUIDO"));
+  EXPECT_EQ(janela_->logs.back(),
+            "Recebimento de cadastros com falhas: ImportarPlanoConta (1 erro, recebimento interrompido)");
   EXPECT_EQ(janela_->lblMsgUser, "");
   ConferirRepouso();
 
-  // The same receive once the store accepts the rows: every step runs.
-  DmLoja().FDConnection1.Close();  // its prepared statements would keep the old rule
-  Executar(*loja_, {"alter table PlanoConta drop constraint CK_PLANO_TESTE"});
+  // The same receive once the store has the column: every step runs.
+  DmLoja().FDConnection1.Close();  // its prepared statements would keep the old table
+  Executar(*loja_, {"alter table PlanoConta add Excluido varchar(1)"});
+  janela_->logs.clear();
   EXPECT_TRUE(ReceberCadastros({.Data = kHoje, .Loja01 = true, .PlanoConta = true, .Area01 = true,
                                 .Cond01 = true}));
   EXPECT_EQ(Valor(*loja_, "select Descricao from PlanoConta"), "Caixa");
   EXPECT_EQ(Valor(*loja_, "select Descr from Cond01"), "Trinta dias");
   EXPECT_EQ(janela_->lblMsgUser, "Importação de cadastro foi concluída");
+  EXPECT_FALSE(janela_->LogContem("com falhas"));
+}
+
+// Rows the store refuses are named and passed over: their step and the steps after it go on,
+// the receive is not complete, and its last line counts what failed in each step.
+TEST_F(ReceberCadastrosTeste, LinhasRecusadasNaoParamORecebimento) {
+  Executar(*escritorio_, {"insert into PlanoConta (Reduzida, Descricao) values (1, 'Caixa')",
+                          "insert into PlanoConta (Reduzida, Descricao) values (2, 'Banco')",
+                          "insert into PlanoConta (Reduzida, Descricao) values (3, 'Caixa')",
+                          "insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
+                          "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')",
+                          "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '60', 'Sessenta')"});
+  Executar(*loja_, {"alter table PlanoConta add constraint CK_PLANO_TESTE check (Descricao <> 'Caixa')",
+                    "alter table Cond01 add constraint CK_COND_TESTE check (Descr <> 'Sessenta')"});
+  MarcarTodas();
+  EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .PlanoConta = true, .Area01 = true, .Cond01 = true}));
+  EXPECT_EQ(Valor(*loja_, "select list(Descricao) from PlanoConta"), "Banco");
+  EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
+  EXPECT_EQ(Valor(*loja_, "select list(Descr) from Cond01"), "Trinta dias");
+  std::vector<std::string> recusadas;
+  for (const auto& l : janela_->logs)
+    if (l.rfind("Linha recusada", 0) == 0) recusadas.push_back(l.substr(0, l.find(':', 16)));
+  EXPECT_EQ(recusadas, (Nomes{"Linha recusada: tabela PlanoConta, chave REDUZIDA=1",
+                              "Linha recusada: tabela PlanoConta, chave REDUZIDA=3",
+                              "Linha recusada: tabela Cond01, chave CodArea='A1', Condicao='60'"}));
+  EXPECT_EQ(janela_->logs.back(),
+            "Recebimento de cadastros com falhas: ImportarPlanoConta (2 erros), ImportarCond01 (1 erro)");
+  EXPECT_EQ(janela_->lblMsgUser, "");
+  ConferirRepouso();
+}
+
+// With LJ_CODCLI, past GEN_CLIE01 9999 a new store code no longer fits CodClie: the customer
+// that needs one is refused by name, with the limit; the other customers and the steps after the
+// customers still run.
+TEST_F(ReceberCadastrosTeste, ClienteAlemDoLimiteDeCodigoNaoSeguraORecebimento) {
+  DefinirCodigoClienteComLoja(true);
+  Executar(*escritorio_,
+           {"insert into Vend01 (Vendedor, CpfVend) values ('V1', '111')",
+            "insert into Vend01 (Vendedor, CpfVend) values ('V2', '222')",
+            "insert into Clie01 (CodClie, Nome, Cpf, Data_Cad) values ('000050', 'Ana', '111', '01.03.2024')",
+            "insert into Clie01 (CodClie, Nome, Cpf, Data_Cad) values ('000060', 'Caio', '222', '02.03.2024')",
+            "insert into Clie01_Promo (Id, Nome, Tipo) values (1, 'Natal', 'M')"});
+  Executar(*loja_, {"insert into Clie01 (CodClie, Nome, Cpf) values ('000050', 'Beto', '999')",
+                    "set generator GEN_CLIE01 to 9999"});
+  MarcarTodas();
+  EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .Clie01 = true, .Clie01Promo = true}));
+  EXPECT_EQ(Valor(*loja_, "select list(CodClie || '=' || Nome) from (select CodClie, Nome from Clie01 order by "
+                          "CodClie)"),
+            "000050=Beto,000060=Caio");
+  EXPECT_EQ(Valor(*loja_, "select Nome from Clie01_Promo"), "Natal");
+  EXPECT_TRUE(janela_->LogContem("Cliente 000050 (Ana) não recebido: o cliente da loja com o código 000050 precisa "
+                                 "de um código novo e GEN_CLIE01 passou do limite de 9999"));
+  EXPECT_EQ(janela_->logs.back(), "Recebimento de cadastros com falhas: ImportarClie01 (1 erro)");
+  EXPECT_EQ(janela_->lblMsgUser, "");
 }
 
 TEST_F(ReceberCadastrosTeste, SelecaoQueFalhaDeixaOsPassosSeguiremMasORecebimentoNaoSeConclui) {
@@ -161,6 +224,7 @@ TEST_F(ReceberCadastrosTeste, SelecaoQueFalhaDeixaOsPassosSeguiremMasORecebiment
   EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .PlanoConta = true, .Area01 = true}));
   EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
   EXPECT_NE(janela_->memo2.find("PlanoConta"), std::string::npos);
+  EXPECT_EQ(janela_->logs.back(), "Recebimento de cadastros com falhas: ImportarPlanoConta (1 erro)");
   EXPECT_EQ(janela_->lblMsgUser, "");
   ConferirRepouso();
 }

@@ -73,16 +73,21 @@ TEST_F(TabelasSimplesTeste, QuotesNulosELinhasSoDaLoja) {
   }
 }
 
-TEST_F(TabelasSimplesTeste, PrimeiraLinhaQueFalhaParaOPasso) {
+// A row the store refuses is named, with its key and the database's reason, and passed over;
+// the rows after it are written.
+TEST_F(TabelasSimplesTeste, LinhaRecusadaNomeadaEAsSeguintesGravadas) {
   Executar(*escritorio_, {"insert into Area01 values ('01', 'um')", "insert into Area01 values ('02', 'RUIM')",
                           "insert into Area01 values ('03', 'três')"});
   Executar(*loja_, {"alter table Area01 add constraint CK_AREA_TESTE check (Local is distinct from 'RUIM')"});
-  EXPECT_FALSE(ImportarArea01(daEscritorioParaLoja, true, QryEscritorio(), QryLoja()));
-  // Auto-commit: the row before the failing one stays.
-  EXPECT_EQ(Valor(*loja_, "select list(CodArea) from Area01"), "01");
+  const int errosAntes = ErrosSQLReportados();
+  EXPECT_TRUE(ImportarArea01(daEscritorioParaLoja, true, QryEscritorio(), QryLoja()));
+  EXPECT_EQ(Valor(*loja_, "select list(CodArea) from (select CodArea from Area01 order by CodArea)"), "01,03");
+  EXPECT_EQ(ErrosSQLReportados() - errosAntes, 1);
   EXPECT_NE(janela_->memo2.find("'RUIM'"), std::string::npos);
-  EXPECT_TRUE(janela_->LogContem("CK_AREA_TESTE"));
-  EXPECT_FALSE(janela_->LogContem("Importado"));
+  ASSERT_EQ(janela_->logs.size(), 2u);
+  EXPECT_EQ(janela_->logs[0].rfind("Linha recusada: tabela Area01, chave CodArea='02': ", 0), 0u);
+  EXPECT_NE(janela_->logs[0].find("CK_AREA_TESTE"), std::string::npos);
+  EXPECT_EQ(janela_->logs[1], "Importado Area");
 }
 
 }  // namespace

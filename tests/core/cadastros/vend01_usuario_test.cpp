@@ -152,11 +152,11 @@ TEST_F(UsuarioTeste, UsuarioRecusadoNoLoteMostradoComSeusValores) {
 TEST_F(UsuarioTeste, DireitosSoDepoisDosUsuarios) {
   Executar(*escritorio_, {"insert into Usuario (Codigo, Nome, Senha) values (1, 'RUIM', 'senha-secreta')",
                           "insert into Modulo (Usuario, Modulo, Entrar) values ('1', 'Vendas', 'S')"});
-  Executar(*loja_, {"alter table Usuario add constraint CK_USU_TESTE check (Nome is distinct from 'RUIM')"});
+  teste::cadastros::RenomearColuna(*loja_, "Usuario", "Gerente", "Gerente_X");  // the users cannot be written
   EXPECT_FALSE(Importar());
   EXPECT_EQ(Contar(*loja_, "Usuario"), 0);
   EXPECT_EQ(Contar(*loja_, "Modulo"), 0);
-  EXPECT_TRUE(janela_->LogContem("CK_USU_TESTE"));
+  EXPECT_TRUE(janela_->LogContem("GERENTE"));
   EXPECT_FALSE(Exposto("senha-secreta"));
   EXPECT_FALSE(janela_->LogContem("Importando Usuário[Acessos]"));
   for (const auto& p : janela_->progresso) EXPECT_EQ(p.titulo.find("Acessos"), std::string::npos);

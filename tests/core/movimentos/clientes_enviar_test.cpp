@@ -111,7 +111,9 @@ TEST_F(ClientesEnviar, NovoCodigoCliente) {
     Generator(*loja, c.valor - 1);
     auto q = CriarQuery(DmLoja().FDConnection1);
     std::string codigo;
-    ASSERT_TRUE(NovoCodigoCliente(c.destino, *q, codigo));
+    // A code longer than CodClie is not drawn: it only says how far the generator went.
+    EXPECT_EQ(NovoCodigoCliente(c.destino, *q, codigo),
+              c.esperado.size() > kTamanhoCodClie ? TCodigoNovo::AlemDoLimite : TCodigoNovo::Obtido);
     EXPECT_EQ(codigo, c.esperado);
   }
   EXPECT_TRUE(janela->memo2.empty()) << janela->memo2;
@@ -123,7 +125,7 @@ TEST_F(ClientesEnviar, NovoCodigoCliente) {
                   "insert into Clie01 (CodClie) values (lpad(:i, 6, '0')); i = i + 1; end end");
   auto q = CriarQuery(DmLoja().FDConnection1);
   std::string codigo;
-  EXPECT_FALSE(NovoCodigoCliente(daLojaParaEcritorio, *q, codigo));
+  EXPECT_EQ(NovoCodigoCliente(daLojaParaEcritorio, *q, codigo), TCodigoNovo::Falhou);
   EXPECT_EQ(janela->logs.back(), "Nenhum código de cliente livre em GEN_CLIE01 após 100 tentativas");
 }
 
@@ -133,7 +135,7 @@ TEST_F(ClientesEnviar, LeituraQueFalhaNaoViraAusencia) {
   EXPECT_EQ(CodigoClienteExiste(*q, "000\xCE\xA9"), TResultadoSelecao::Falhou);  // no such letter in WIN1252
   ComModulosDesconectados([&] { Executar(*escritorio, "drop generator GEN_CLIE01"); });
   std::string codigo;
-  EXPECT_FALSE(NovoCodigoCliente(daLojaParaEcritorio, *q, codigo));
+  EXPECT_EQ(NovoCodigoCliente(daLojaParaEcritorio, *q, codigo), TCodigoNovo::Falhou);
 
   // The matching search fails at the office: nothing is written there, no code is drawn.
   ComModulosDesconectados([&] {

@@ -205,28 +205,59 @@ TEST_F(ClientesReceber, FalhaDesfazSoOClienteDaVez) {
   RecusarCliente(*loja, "Recusado");
   const Lista refs = Linhas(*loja, "select CodClie from Rece01");
 
-  EXPECT_FALSE(Receber());
+  EXPECT_TRUE(Receber());  // the refused customer is named and passed over
   EXPECT_EQ(Clientes(*loja), (Lista{"000010|Primeiro|111|<null>", "000050|Terceiro|999|<null>",
                                     "000077|Na loja|222|<null>"}));
   EXPECT_EQ(Linhas(*loja, "select CodClie from Rece01"), refs);
-  EXPECT_TRUE(janela->LogContem("cliente recusado"));
-  EXPECT_FALSE(janela->LogContem("Importado"));
+  int recusas = 0;
+  for (const auto& l : janela->logs)
+    recusas += l.rfind("Linha recusada: tabela Clie01, chave CodClie='000050'", 0) == 0 &&
+               l.find("cliente recusado") != std::string::npos;
+  EXPECT_EQ(recusas, 1) << ::testing::PrintToString(janela->logs);
   EXPECT_FALSE(DmMaster().vClie01_Ocupado);
 }
 
-// A new code longer than the column is not cut: its write fails and the customer stays as it was.
-TEST_F(ClientesReceber, CodigoNovoLongoFalhaSemCortar) {
-  DefinirCodigoLoja("01");
-  DefinirCodigoClienteComLoja(true);
-  Vendedor(*escritorio, "V1", "111");
-  Cliente(*escritorio, "000050", "Ana", "'111'");
-  Cliente(*loja, "000050", "Beto", "'999'");
-  Generator(*loja, 12344);
-  EXPECT_FALSE(Receber());
-  EXPECT_NE(janela->memo2.find("update clie01 set CodClie='0112345' where (CodClie='000050') "), std::string::npos)
-      << janela->memo2;
-  EXPECT_EQ(Clientes(*loja), Lista{"000050|Beto|999|<null>"});
-  EXPECT_FALSE(DmMaster().vClie01_Ocupado);
+// With LJ_CODCLI a new store code is the store code and 4 digits: past GEN_CLIE01 9999 it would
+// not fit CodClie. The customer that needs it is refused by name, with the limit, and nothing is
+// cut; the other customers of the receive still arrive.
+TEST_F(ClientesReceber, CodigoNovoAlemDo9999RecusaOClienteComOLimite) {
+  struct Caso {
+    long long gerador;
+    Lista clientes;
+    bool recusado;
+  };
+  const Caso casos[] = {
+      {9998, {"000050|Ana|111|<null>", "000060|Caio|333|<null>", "019999|Beto|999|<null>"}, false},
+      {9999, {"000050|Beto|999|<null>", "000060|Caio|333|<null>"}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.gerador);
+    Esvaziar();
+    DefinirCodigoLoja("01");
+    DefinirCodigoClienteComLoja(true);
+    Vendedor(*escritorio, "V1", "111");
+    Vendedor(*escritorio, "V3", "333");
+    Cliente(*escritorio, "000050", "Ana", "'111'");
+    Cliente(*escritorio, "000060", "Caio", "'333'", "null", "'02.03.2024'");
+    Cliente(*loja, "000050", "Beto", "'999'");
+    Generator(*loja, c.gerador);
+    const int errosAntes = ErrosSQLReportados();
+
+    EXPECT_TRUE(Receber());  // the run's customers go on past one refused
+    EXPECT_EQ(Clientes(*loja), c.clientes);
+    EXPECT_EQ(ErrosSQLReportados() - errosAntes, c.recusado ? 1 : 0);
+    EXPECT_EQ(janela->LogContem("Cliente 000050 (Ana) não recebido: o cliente da loja com o código 000050 precisa de "
+                                "um código novo e GEN_CLIE01 passou do limite de 9999 (loja 01 + 4 dígitos nos 6 "
+                                "caracteres de CodClie; o código novo seria 0110000)"),
+              c.recusado);
+    EXPECT_TRUE(janela->LogContem("Importado Cadastro de cliente"));
+    EXPECT_FALSE(DmMaster().vClie01_Ocupado);
+  }
+
+  // A single customer asked for (the mapping of a movement) is not passed over: the call fails.
+  std::string codigo = "000050";
+  EXPECT_FALSE(ImportarClie01(daEscritorioParaLoja, codigo));
+  EXPECT_EQ(Clientes(*loja), casos[1].clientes);
 }
 
 // A flag held on entry belongs to a transfer further up the same thread: waiting would never end.
