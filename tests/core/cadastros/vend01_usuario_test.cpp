@@ -131,21 +131,21 @@ TEST_F(UsuarioTeste, UsuariosEDepoisDireitos) {
 }
 
 // One user of the batch refused by the store: the SQL memo shows the statement with that user's
-// values (the password hidden), the log names the user and the column.
+// values (the password hidden), the log names the user and the column, and the others arrive.
 TEST_F(UsuarioTeste, UsuarioRecusadoNoLoteMostradoComSeusValores) {
   Executar(*escritorio_, {"insert into Usuario values (1, 'Ana', 'senha-da-ana', '02', 'S', 'A', 12.5, 'V1')",
                           "insert into Usuario values (2, 'Bernadete', 'senha-da-bia', '', 'N', 'A', null, 'V''2')",
                           "insert into Usuario values (3, 'Caio', 'senha-do-caio', '02', 'N', 'A', 1, 'V3')"});
   Executar(*loja_, {"alter table Usuario drop Nome", "alter table Usuario add Nome varchar(6)"});
 
-  EXPECT_FALSE(Importar());
-  EXPECT_EQ(Contar(*loja_, "Usuario"), 0);
+  EXPECT_TRUE(Importar());
+  EXPECT_EQ(Valor(*loja_, "select list(Codigo) from (select Codigo from Usuario order by Codigo)"), "1,3");
   EXPECT_EQ(janela_->memo2,
             "update or insert into Usuario (Codigo,Nome,Senha,Loja,Gerente,Status,DescVenda,Vendedor) \r\n"
             "values (2,'Bernadete',***,null,'N','A',null,'V''2' )\r\nMatching (Codigo)");
+  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Usuario, chave Codigo=2; o texto da coluna Nome tem 9 "
+                                 "caracteres e a coluna comporta 6: "));
   EXPECT_TRUE(janela_->LogContem("string right truncation"));
-  EXPECT_EQ(janela_->logs.back(), "Linha recusada: tabela Usuario, chave Codigo=2; o texto da coluna Nome tem 9 "
-                                  "caracteres e a coluna comporta 6");
   EXPECT_FALSE(Exposto("senha-d"));
 }
 
