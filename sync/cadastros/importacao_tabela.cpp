@@ -127,7 +127,10 @@ bool GravarEmLote(const TTabelaCadastro& t, TDestinoAtualizacao pDestino, Datase
     vinculo.Vincular(i);
     if (t.aposLinha && !t.aposLinha(origem, destino)) return false;
   }
-  const bool ok = ExecutarSaltandoRecusadas(destino, n).concluido;
+  // Rows deleted just before (the emptying, the delete pass) keep all or nothing: passing over a
+  // refused row there would leave the store without the old version of it.
+  const bool apagouAntes = t.modo == TModoEscrita::Substituir || !t.apagarAntesPor.empty();
+  const bool ok = apagouAntes ? ExecutarQuery(destino, n) : ExecutarSaltandoRecusadas(destino, n).concluido;
   destino.SetArraySize(1);  // the rows were sent; do not keep them
   return ok;
 }

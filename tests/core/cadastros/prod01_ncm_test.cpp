@@ -82,22 +82,26 @@ TEST_F(Prod01NcmTeste, ComFiltroSoOsCodigosDosProdutosRecentes) {
   EXPECT_EQ(Taxas(), "AM0000=0:Id zero;BA9999=4:mesmo Id;RS5555=7:só loja;SP1111=1:IBPT");
 }
 
-TEST_F(Prod01NcmTeste, TaxaRecusadaNomeadaEAsOutrasGravadas) {
-  Executar(*loja_, {"create exception E_TAXA_TESTE 'taxa recusada'",
-                    "create trigger TR_TAXA_TESTE for Prod01_NcmTaxa before insert or update as begin "
-                    "if (new.Fonte = 'sem Id') then exception E_TAXA_TESTE; end"});
+// The rates are deleted by Id before they are written: a refused rate fails the rates and puts the
+// deleted ones back, or the store would lose the old rate of the refused one's Id (4 here).
+TEST_F(Prod01NcmTeste, TaxaRecusadaDeixaAsTaxasComoEstavam) {
+  Executar(*loja_, {"create exception E_TAXA_TESTE 'taxa recusada'"});
+  const std::string antes = Taxas();
+  for (const char* fonte : {"sem Id", "M"}) {
+    SCOPED_TRACE(fonte);
+    Executar(*loja_, {std::string("create or alter trigger TR_TAXA_TESTE for Prod01_NcmTaxa before insert or "
+                                  "update as begin if (new.Fonte = '") + fonte + "') then exception E_TAXA_TESTE; end"});
+    janela_->logs.clear();
 
-  EXPECT_TRUE(Importar(false));
+    EXPECT_FALSE(Importar(false));
 
-  EXPECT_EQ(Codigos(), "1111,2222,3333");
-  EXPECT_EQ(Taxas(), "AM0000=0:Id zero;MG2222=4:M;RS5555=7:só loja;SP1111=1:IBPT");
-  int recusadas = 0;
-  for (const auto& l : janela_->logs)
-    recusadas += l.rfind("Linha recusada: tabela Prod01_NcmTaxa, chave Uf='PR', Ncm='2222': ", 0) == 0 &&
-                 l.find("taxa recusada") != std::string::npos;
-  EXPECT_EQ(recusadas, 1);
-  EXPECT_EQ(janela_->memo2.rfind("update or insert into Prod01_NcmTaxa (Id,Uf,Ncm,Ex,Tipo,", 0), 0u);
-  EXPECT_TRUE(janela_->LogContem("Importado NCM de Produtos [Taxas]"));
+    EXPECT_EQ(Codigos(), "1111,2222,3333");  // committed, seen from another attachment
+    EXPECT_EQ(Taxas(), antes);               // the delete pass went back too
+    EXPECT_TRUE(janela_->LogContem("taxa recusada"));
+    EXPECT_EQ(janela_->memo2.rfind("update or insert into Prod01_NcmTaxa (Id,Uf,Ncm,Ex,Tipo,", 0), 0u);
+    EXPECT_FALSE(janela_->LogContem("Importado NCM de Produtos [Taxas]"));
+    EXPECT_TRUE(janela_->LogContem("Importado NCM de Produtos"));
+  }
 }
 
 TEST_F(Prod01NcmTeste, SemCodigosAsTaxasAindaVemESemOpcaoNadaAcontece) {
