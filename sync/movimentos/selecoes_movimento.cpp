@@ -4,6 +4,7 @@
 #include "db/loja_atual.h"
 #include "db/modulos.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
+#include "sync/movimentos/linhas_grupo.h"
 
 namespace quib {
 
@@ -23,6 +24,8 @@ struct FormaSimples {
   const char* pecaLoja;
   TTabelaSincronizacao ledger;
   const char* alias;
+  // The ledger condition: the plain one, or that of a table replaced in groups.
+  std::string (*filtro)(TDestinoAtualizacao, unsigned, const std::string&);
   const char* depoisDoLedger;
   const char* pecaOrdem;
 };
@@ -31,7 +34,7 @@ std::string SelecaoSimples(const FormaSimples& f, TDestinoAtualizacao destino, b
   std::string sql = f.cabeca;
   if (filtrarPorData) sql += std::string(f.pecaData) + DataSQLAspas(data) + ")" + "\r\n";
   sql += std::string(f.pecaLoja) + L() + ") " + "\r\n";
-  sql += FiltroNaoSincronizado(destino, f.ledger, f.alias);
+  sql += f.filtro(destino, f.ledger, f.alias);
   sql += f.depoisDoLedger;
   return sql + f.pecaOrdem + "\r\n";
 }
@@ -41,6 +44,7 @@ const FormaSimples kMovContas{"select mc.*\r\nfrom Mov_Contas mc\r\nwhere (1=1)\
                               "   and (mc.loja = ",
                               tsMovContas,
                               "mc",
+                              FiltroGrupoNaoSincronizado,
                               "",
                               "order by mc.Pedido, mc.Parcela"};
 const FormaSimples kVales{"select vl.*\r\nfrom Vales vl\r\nwhere (1=1)\r\n",
@@ -48,6 +52,7 @@ const FormaSimples kVales{"select vl.*\r\nfrom Vales vl\r\nwhere (1=1)\r\n",
                           "   and (vl.loja = ",
                           tsVales,
                           "vl",
+                          FiltroNaoSincronizado,
                           "",
                           "order by vl.data, vl.Loja, vl.cod_vale"};
 const FormaSimples kCheq01{"select *\r\nfrom cheq01 c\r\nwhere (1=1)\r\n",
@@ -55,6 +60,7 @@ const FormaSimples kCheq01{"select *\r\nfrom cheq01 c\r\nwhere (1=1)\r\n",
                            "   and (c.loja = ",
                            tsCheq01,
                            "c",
+                           FiltroGrupoNaoSincronizado,
                            "",
                            "order by c.Loja, c.Vendedor, c.data"};
 const FormaSimples kClie01Circula{"select cc.*\r\nfrom Clie01_Circula cc\r\nwhere (1=1)\r\n",
@@ -62,6 +68,7 @@ const FormaSimples kClie01Circula{"select cc.*\r\nfrom Clie01_Circula cc\r\nwher
                                   "   and (cc.loja = ",
                                   tsClie01Circula,
                                   "cc",
+                                  FiltroNaoSincronizado,
                                   "",
                                   "order by cc.Loja, cc.Vendedor, cc.data"};
 // Deleted payables share the payables' ledger key; only orders with no payable left are taken.
@@ -70,6 +77,7 @@ const FormaSimples kHistoricoPaga01{"select hp.*\r\nfrom historico_paga01 hp\r\n
                                     "   and (hp.loja = ",
                                     tsPaga01,
                                     "hp",
+                                    FiltroNaoSincronizado,
                                     "  and not exists (select * from Paga01 p\r\n"
                                     "                  where (1=1) and (hp.Pedido=P.Pedido) )\r\n",
                                     " order by hp.data, hp.pedido "};

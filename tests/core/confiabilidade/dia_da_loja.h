@@ -193,8 +193,9 @@ class DiaDaLojaBanco : public PedidosBanco {
 
   // Every key of the day in the store's ledger.
   static Lista ChavesDoDia() {
-    return {"Cheq01|02;V1;05.03.2024", "Cheq01|02;V2;05.03.2024", "Clie01_Circula|02;V1;05.03.2024",
-            "Clie01_Circula|02;V2;05.03.2024", "Mov_Contas|1", "Mov_Contas|2", "Nota01|V1;N1",
+    return {"Cheq01#Linhas|02;V1;05.03.2024#1", "Cheq01#Linhas|02;V2;05.03.2024#1", "Cheq01|02;V1;05.03.2024",
+            "Cheq01|02;V2;05.03.2024", "Clie01_Circula|02;V1;05.03.2024", "Clie01_Circula|02;V2;05.03.2024",
+            "Mov_Contas#Linhas|1#2", "Mov_Contas#Linhas|2#1", "Mov_Contas|1", "Mov_Contas|2", "Nota01|V1;N1",
             "Paga01|C1;001;02", "Paga01|C1;002;02", "Paga01|PX;001;02", "Pedi01|C1", "Pedi01|V1", "Pedi01|V2",
             "Rece01|R1;001", "Rece01|V1;001", "Rece01|V1;002", "Rece01|V2;001", "Rece01|VALE000001;001",
             "Rece01|VALE000002;001", "Vales|1", "Vales|2"};

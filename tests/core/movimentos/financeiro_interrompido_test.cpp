@@ -63,7 +63,10 @@ TEST_F(FinanceiroInterrompido, EscritorioDerrubadoNoMeioEDepoisRetomado) {
     const std::string s(t), tabela = s.substr(0, s.find('|')), ordem = s.substr(s.find('|') + 1);
     EXPECT_EQ(Tabela(*escritorio, tabela, ordem), Tabela(*loja, tabela, ordem)) << tabela;
   }
-  const Lista chaves = {"Cheq01|02;V1;05.03.2024", "Cheq01|02;V2;05.03.2024", "Mov_Contas|1", "Mov_Contas|2",
+  // Deposits and cash closings: each group's key and its row count.
+  const Lista chaves = {"Cheq01#Linhas|02;V1;05.03.2024#1", "Cheq01#Linhas|02;V2;05.03.2024#1",
+                        "Cheq01|02;V1;05.03.2024", "Cheq01|02;V2;05.03.2024", "Mov_Contas#Linhas|1#1",
+                        "Mov_Contas#Linhas|2#1", "Mov_Contas#Linhas|3#1", "Mov_Contas|1", "Mov_Contas|2",
                         "Mov_Contas|3", "Rece01|R1;001", "Rece01|VALE000001;001", "Rece01|VALE000002;001",
                         "Vales|1", "Vales|2"};
   EXPECT_EQ(Linhas(*loja, "select Tabela || '|' || ChaveAndValue from Ac_SincronizacaoDeDados order by 1"), chaves);

@@ -4,6 +4,8 @@
 #include "sync/movimentos/grupos_substituidos.h"
 
 #include "financeiro_teste.h"
+#include "plataforma/controles.h"
+#include "sync/movimentos/pendentes.h"
 
 namespace quib {
 namespace {
@@ -44,8 +46,31 @@ class GruposBanco : public teste::FinanceiroBanco, public ::testing::WithParamIn
  protected:
   Lista Linhas_(Connection& c) { return Tabela(c, GetParam().tabela, GetParam().ordem); }
   void Linha(Connection& c, int g, int i, const std::string& t = "d'agua") { Executar(c, GetParam().linha(g, i, t)); }
+  // The groups' own ledger keys.
   Lista Chaves(Connection& c) {
-    return Linhas(c, "select ChaveAndValue from Ac_SincronizacaoDeDados order by 1");
+    return Linhas(c, std::string("select ChaveAndValue from Ac_SincronizacaoDeDados where Tabela='") +
+                         GetParam().tabela + "' order by 1");
+  }
+  // The row counts recorded beside them.
+  Lista Contagens(Connection& c) {
+    return Linhas(c, std::string("select ChaveAndValue from Ac_SincronizacaoDeDados where Tabela='") +
+                         GetParam().tabela + "#Linhas' order by 1");
+  }
+  // The pending count of the table on the run's date, as the movements page shows it.
+  std::string Pendente() {
+    janela->controles = Controles::DoLayout();
+    EXPECT_TRUE(AtualizarPendentes(daLojaParaEcritorio));
+    MemTable& t = TabelaPendentes(daLojaParaEcritorio);
+    if (!t.Locate("Data", {fb::Cell(d)})) return "";
+    return t.FieldByName(GetParam().tipo == tmDeposito ? "MovContas" : "Cheq01").AsString();
+  }
+  std::string Texto(Connection& c, int g) {
+    return Linhas(c, std::string("select list(") + GetParam().texto + ", ',') from (select " + GetParam().texto +
+                         " from " + GetParam().tabela + " where " + Grupo(g) + " order by 1)")
+        .front();
+  }
+  static std::string Grupo(int g) {
+    return GetParam().tipo == tmDeposito ? "Pedido='" + std::to_string(g) + "'" : "Vendedor='V" + std::to_string(g) + "'";
   }
   Lista ChavesEscritorio() {
     Lista l;
@@ -97,6 +122,47 @@ TEST_P(GruposBanco, FalhaNaTerceiraLinhaDeixaOEscritorioComoEstava) {
   ASSERT_TRUE(Enviar_());
   EXPECT_EQ(Linhas_(*escritorio), Linhas_(*loja));
   EXPECT_EQ(Chaves(*loja), GetParam().chaves);
+}
+
+// A row added to a sent group, or taken from it, makes the group pending again (counted on its
+// date) and the next send replaces it whole; the unchanged groups stay as the office has them.
+TEST_P(GruposBanco, GrupoQueMudouDepoisDeEnviadoVaiDeNovoInteiro) {
+  Linha(*loja, 1, 1, "a");
+  Linha(*loja, 2, 1, "b");
+  ASSERT_TRUE(Enviar_());
+  EXPECT_EQ(Pendente(), "");
+  const Lista chaves = GetParam().chaves;
+  EXPECT_EQ(Contagens(*loja), (Lista{chaves[0] + "#1", chaves[1] + "#1"}));
+  EXPECT_EQ(Contagens(*escritorio), (Lista{"02-" + chaves[0] + "#1", "02-" + chaves[1] + "#1"}));
+  Executar(*escritorio, std::string("update ") + GetParam().tabela + " set " + GetParam().texto + "='mexido'");
+
+  const struct {
+    const char* nome;
+    std::string mudanca;
+    std::string pendente, grupo1;
+    Lista contagens;
+  } casos[] = {
+      {"linha acrescentada", GetParam().linha(1, 2, "c"), "2", "a,c", {chaves[0] + "#2", chaves[1] + "#1"}},
+      {"linha retirada",
+       std::string("delete from ") + GetParam().tabela + " where " + Grupo(1) + " and " + GetParam().texto + "='a'",
+       "1", "c", {chaves[0] + "#1", chaves[1] + "#1"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar(*loja, c.mudanca);
+    EXPECT_EQ(Pendente(), c.pendente);
+    ASSERT_TRUE(Enviar_());
+    EXPECT_EQ(Texto(*escritorio, 1), c.grupo1);
+    EXPECT_EQ(Texto(*escritorio, 2), "mexido");  // not sent again
+    EXPECT_EQ(Pendente(), "");
+    EXPECT_EQ(Chaves(*loja), (Lista{chaves[0], chaves[1]}));  // the groups' own rows as ever
+    EXPECT_EQ(Contagens(*loja), c.contagens);
+    EXPECT_EQ(Contagens(*escritorio).size(), 2u);
+  }
+  // A group recorded before counts were kept counts as sent as it is.
+  Executar(*loja, std::string("delete from Ac_SincronizacaoDeDados where Tabela='") + GetParam().tabela + "#Linhas'");
+  Linha(*loja, 2, 2, "d");
+  EXPECT_EQ(Pendente(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelas, GruposBanco, ::testing::ValuesIn(kCasos),

@@ -21,6 +21,20 @@ std::string F(const std::string& t, const std::string& k) {
          ")\r\n                   and (ad.ReEnviar='N') )\r\n";
 }
 
+// The same for a table replaced in groups, with the group's row count n: a group recorded as
+// sent is still left out only while no count recorded for it differs from its rows now.
+std::string FG(const std::string& t, const std::string& k, const std::string& n) {
+  return "  and not exists(select *\r\n                 from Ac_SincronizacaoDeDados ad\r\n"
+         "                 where (ad.tabela='" +
+         t + "')\r\n                   and (ad.ChaveAndValue=" + k +
+         ")\r\n                   and (ad.ReEnviar='N')\r\n"
+         "                   and not exists(select *\r\n"
+         "                                  from Ac_SincronizacaoDeDados aq\r\n"
+         "                                  where (aq.Tabela='" +
+         t + "#Linhas')\r\n                                    and (aq.ChaveAndValue starting with " + k +
+         "||'#')\r\n                                    and (aq.ChaveAndValue<>" + k + "||'#'||" + n + ") ) )\r\n";
+}
+
 class SelecoesTexto : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,13 +117,16 @@ TEST_F(SelecoesTexto, TextosExatos) {
       {"C7", SqlSelectMovContas(E, true, d),
        "select mc.*\r\nfrom Mov_Contas mc\r\nwhere (1=1)\r\n   and (mc.data >= '05.03.2024')\r\n   and (mc.loja = "
        "'02') \r\n" +
-           F("Mov_Contas", "mc.Pedido") + "order by mc.Pedido, mc.Parcela\r\n"},
+           FG("Mov_Contas", "mc.Pedido", "(select count(*) from Mov_Contas g where g.Pedido=mc.Pedido)") +
+           "order by mc.Pedido, mc.Parcela\r\n"},
       {"C8", SqlSelectVales(E, false, d),
        "select vl.*\r\nfrom Vales vl\r\nwhere (1=1)\r\n   and (vl.loja = '02') \r\n" + F("Vales", "vl.Cod_Vale") +
            "order by vl.data, vl.Loja, vl.cod_vale\r\n"},
       {"C9", SqlSelectCheq01(E, true, d),
        "select *\r\nfrom cheq01 c\r\nwhere (1=1)\r\n   and (c.data >= '05.03.2024')\r\n   and (c.loja = '02') \r\n" +
-           F("Cheq01", "c.Loja  ||';'||c.Vendedor||';'||" + kData) + "order by c.Loja, c.Vendedor, c.data\r\n"},
+           FG("Cheq01", "c.Loja  ||';'||c.Vendedor||';'||" + kData,
+              "(select count(*) from Cheq01 g where g.Loja=c.Loja and g.Vendedor=c.Vendedor and g.Data=c.Data)") +
+           "order by c.Loja, c.Vendedor, c.data\r\n"},
       {"C10 ao receber", SqlSelectClie01Circula(I, true, d),
        "select cc.*\r\nfrom Clie01_Circula cc\r\nwhere (1=1)\r\n   and (cc.data >= '05.03.2024')\r\n   and (cc.loja = "
        "'02') \r\n" +
