@@ -138,16 +138,19 @@ bool AtualizarPendentes(TDestinoAtualizacao destino) {
 }
 
 std::vector<std::string> SqlLiberarReenvio(TDateTime data) {
-  const std::string d = DataSQLAspas(data);
+  const TDateTime dia = std::floor(data);
+  const std::string d = DataSQLAspas(dia);
+  const std::string seguinte = DataSQLAspas(dia + 1);
   return {
       "update Ac_SincronizacaoDeDados d set ReEnviar='S' where (d.Operacao='E') and (d.Reenviar='N')\r\n"
       "  and (d.Tabela='Pedi01')\r\n"
       "  and (d.ChaveAndValue in (Select p0.Pedido from Pedi01 p0 where P0.Data=" + d + ") )",
-      // Receivables are stamped with their time of day: the whole date is compared.
+      // Receivables are stamped with their time of day: the whole day is taken as a range on the
+      // bare column, which its index serves (a cast of the column would read the whole table).
       "update Ac_SincronizacaoDeDados d set ReEnviar='S' where (d.Operacao='E') and (d.Reenviar='N')\r\n"
       "  and (d.Tabela='Rece01')\r\n"
-      "  and (d.ChaveAndValue in (Select r0.Pedido||';'||r0.Parcela from Rece01 r0 where cast(r0.Data as date)=" +
-          d + ") )",
+      "  and (d.ChaveAndValue in (Select r0.Pedido||';'||r0.Parcela from Rece01 r0 where r0.Data>=" + d +
+          " and r0.Data<" + seguinte + ") )",
   };
 }
 

@@ -175,6 +175,42 @@ TEST_F(PendentesBanco, LiberarReenvioSoDosPedidosERecebiveisEnviadosDaData) {
   EXPECT_EQ(Ledger(*loja), esperado);
 }
 
+// The day of a receivable is a range on its stamped column: the whole day, not one more instant,
+// read through the column's index (the release never reads the table whole).
+TEST_F(PendentesBanco, LiberarReenvioTomaODiaDosRecebiveisPeloIndice) {
+  const struct {
+    const char* pedido;
+    const char* data;
+    bool liberado;
+  } casos[] = {
+      {"ANTES", "04.03.2024 23:59:59.9999", false},
+      {"INICIO", "05.03.2024 00:00", true},
+      {"TARDE", "05.03.2024 14:30", true},
+      {"FIM", "05.03.2024 23:59:59.9999", true},
+      {"DEPOIS", "06.03.2024 00:00", false},
+  };
+  for (const auto& c : casos) {
+    Executar(*loja, std::string("insert into Rece01 (Pedido, Parcela, Loja, Data) values ('") + c.pedido +
+                        "', '001', '02', '" + c.data + "')");
+    Ledger(*loja, "Rece01", std::string(c.pedido) + ";001", "E", "N");
+  }
+  DmLoja().FDConnection1.Close();  // a fresh attachment: its read counters start at zero
+  ASSERT_TRUE(LiberarReenvio(CodificarData(2024, 3, 5) + 0.75));  // the time of day of the field plays no part
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pedido);
+    EXPECT_EQ(Linhas(*loja, std::string("select ReEnviar from Ac_SincronizacaoDeDados where ChaveAndValue='") +
+                                c.pedido + ";001'"),
+              Lista{c.liberado ? "S" : "N"});
+  }
+  const Lista leituras = Linhas(DmLoja().FDConnection1,
+                                "select r.MON$RECORD_SEQ_READS, r.MON$RECORD_IDX_READS from MON$TABLE_STATS t\r\n"
+                                "  join MON$RECORD_STATS r on r.MON$STAT_ID=t.MON$RECORD_STAT_ID\r\n"
+                                "  join MON$ATTACHMENTS a on a.MON$STAT_ID=t.MON$STAT_ID\r\n"
+                                "where a.MON$ATTACHMENT_ID=current_connection and t.MON$TABLE_NAME='RECE01'");
+  ASSERT_EQ(leituras.size(), 1u);
+  EXPECT_EQ(leituras.front().substr(0, leituras.front().find('|')), "0") << "sequential|indexed: " << leituras.front();
+}
+
 TEST_F(PendentesBanco, LiberarReenvioParaNaPrimeiraInstrucaoQueFalha) {
   PedidoEm("P1", "1", "05.03.2024");
   Executar(*loja, "insert into Rece01 (Pedido, Parcela, Loja, Data) values ('P1', '001', '02', '05.03.2024')");
