@@ -14,9 +14,9 @@ namespace {
 ValoresDaLoja gLoja;
 
 template <typename Modulo>
-std::unique_ptr<Modulo> CriarModuloDeConexao() {
+std::unique_ptr<Modulo> CriarModuloDeConexao(bool conectarAoCriar = true) {
   try {
-    return std::make_unique<Modulo>();
+    return std::make_unique<Modulo>(true, conectarAoCriar);
   } catch (const std::exception& e) {
     EventoDeExcecao(e);
     return std::make_unique<Modulo>(true, false);
@@ -72,11 +72,19 @@ bool VerificarRegistroLoja(const std::string& caminhoRegistro) {
   return true;
 }
 
-void CriarModulosDaInstalacao() {
+namespace {
+
+void CriarModulos(bool testarEscritorio) {
   auto loja = CriarModuloDeConexao<TDmLoja>();
-  auto escritorio = CriarModuloDeConexao<TDmEscritorio>();
+  auto escritorio = CriarModuloDeConexao<TDmEscritorio>(testarEscritorio);
   InstalarModulos(std::move(loja), std::move(escritorio), std::make_unique<TDmMaster>());
 }
+
+}  // namespace
+
+void CriarModulosDaInstalacao() { CriarModulos(true); }
+
+void CriarModulosSemTestarEscritorio() { CriarModulos(false); }
 
 bool IniciarPrograma(const std::function<void()>& criarModulos) {
   // The version text (VersaoDoPrograma) is compiled in and holds for the whole run.

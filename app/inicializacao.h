@@ -23,6 +23,9 @@ bool VerificarRegistroLoja(const std::string& caminhoRegistro = RegistroVarMEL::
 // Creates DmLoja, DmEscritorio and DmMaster from the installation. A connection module whose
 // connect fails while it is created goes to the exception event and is kept unconnected.
 void CriarModulosDaInstalacao();
+// The same, without the office's connect at creation: for what reads the store alone and must
+// not wait for an office out of reach.
+void CriarModulosSemTestarEscritorio();
 
 // The first half of the start-up, in order; false when it stopped (the end was requested).
 // Exceptions leave it for the caller's exception event.

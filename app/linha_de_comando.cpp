@@ -72,7 +72,9 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
   // went on past it (a source selection that failed leaves its kind with nothing to send).
   const int errosAntes = ErrosSQLReportados();
   DefinirFalhaPropria([errosAntes] { return ErrosSQLReportados() != errosAntes; });
-  const Inicio inicio = s.comInicializacao ? Inicializar() : Inicio::Pronto;
+  const Inicio inicio = !s.comInicializacao ? Inicio::Pronto
+                        : s.testarEscritorio ? Inicializar()
+                                             : Inicializar(CriarModulosSemTestarEscritorio);
   if (inicio == Inicio::Encerrar && SinalDeParada() != 0) return StatusDaParada();
   if (inicio != Inicio::Pronto) return 1;
   int status = 1;

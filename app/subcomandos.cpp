@@ -23,7 +23,7 @@ const std::vector<Subcomando>& Subcomandos() {
       {"carga-total", "", "recebe todos os cadastros e as contas a receber de funcionários", SubcomandoCargaTotal},
       {"carga-inicio-dia", "", "a carga do início do dia", SubcomandoCargaInicioDoDia},
       {"pendentes", "[--data dd.mm.aaaa]", "lista as datas com movimentos a enviar", SubcomandoPendentes, true,
-       false},
+       false, false},
       {"liberar-reenvio", "--data dd.mm.aaaa [--tipos n,n,...]", "libera a data para reenvio e a envia",
        SubcomandoLiberarReenvio},
       {"enviar-pendentes", "", "envia todas as datas pendentes", SubcomandoEnviarPendentes},

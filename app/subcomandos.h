@@ -25,6 +25,7 @@ struct Subcomando {
   std::function<Operacao(const ArgumentosDoSubcomando&)> preparar;
   bool comInicializacao = true;  // runs the program's start-up before the operation
   bool exclusivo = true;         // one copy at a time; false for what only reads
+  bool testarEscritorio = true;  // the start-up's connect to the office; false for what reads the store alone
 };
 
 // Thrown while the options are read: the usage goes to standard error, exit 2. The one way a

@@ -10,6 +10,7 @@
 #include "plataforma/janela.h"
 #include "sync/comandos.h"
 #include "sync/movimentos/falhas_envio.h"
+#include "sync/movimentos/pendentes_problemas.h"
 
 namespace quib {
 
@@ -48,10 +49,21 @@ void ListarRecusados(std::optional<TDateTime> data) {
     if (!data || u.data == *data) Escrever(TextoFalhaUnidade(u));
 }
 
+// The rows no send can take, by their keys.
+void EscreverProblemas() {
+  for (const auto& p : ProblemasPendentes(daLojaParaEcritorio)) Escrever(TextoProblemaPendente(p));
+}
+
+// The office is tried once, after the list: what piles up while it is out of reach is listed,
+// and a line says that the office could not be reached (the office link logs why).
+void AvisarSeEscritorioForaDeAlcance() {
+  if (!EscritorioAcessivel(TTentativa::Manual))
+    Escrever("Escritório inacessível: pendências contadas só no banco da loja");
+}
+
 int ListarPendentes(std::optional<TDateTime> data) {
   if (!LojaDefinida()) return 1;
-  if (!EscritorioAcessivel(TTentativa::Manual)) return 1;  // the counts are taken with the office
-  const bool atualizado = AtualizarPendentes(daLojaParaEcritorio);
+  const bool atualizado = ContarPendentes(daLojaParaEcritorio);  // the store alone
   MemTable& tabela = TabelaPendentes(daLojaParaEcritorio);
   if (data) {
     if (tabela.Locate("Data", {fb::Cell(*data)}))
@@ -64,6 +76,8 @@ int ListarPendentes(std::optional<TDateTime> data) {
     for (tabela.First(); !tabela.Eof(); tabela.Next()) Escrever(LinhaPendente(tabela));
   }
   ListarRecusados(data);
+  EscreverProblemas();
+  AvisarSeEscritorioForaDeAlcance();
   return StatusDe(atualizado);
 }
 

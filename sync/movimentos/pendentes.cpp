@@ -4,6 +4,8 @@
 
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "sync/movimentos/chaves_sincronizacao.h"
+#include "sync/movimentos/pendentes_problemas.h"
 #include "sync/movimentos/selecoes_movimento.h"
 #include "sync/movimentos/tipos_movimento.h"
 
@@ -24,11 +26,16 @@ std::vector<std::string> ComFinais(std::initializer_list<const char*> finais) {
   return campos;
 }
 
-// Adds the statement's count per date into `campo`. A failed statement has been shown and
-// logged by the toolkit; an empty one adds nothing.
-void Contar(Query& consulta, MemTable& tabela, const std::string& sql, const std::string& campo) {
-  if (!AbrirSQL(consulta, SqlContagemPendente(sql), true)) return;
+// Adds the statement's count per date into its field. A failed statement has been shown and
+// logged by the toolkit; an empty one adds nothing. Rows without Data go to the problems.
+void Contar(Query& consulta, MemTable& tabela, const TSelecaoPendente& selecao, TProblemasPendentes& problemas) {
+  if (!AbrirSQL(consulta, SqlContagemPendente(selecao.sql), true)) return;
+  bool semData = false;
   for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+    if (consulta.FieldByName("Data").IsNull()) {
+      semData = true;
+      continue;
+    }
     // Receivables and vouchers carry a time of day: a date is one row whatever the hour.
     const TDateTime data = std::floor(consulta.FieldByName("Data").AsDateTime());
     const int64_t qt = consulta.FieldByName("Qt").AsLargeInt();
@@ -38,11 +45,12 @@ void Contar(Query& consulta, MemTable& tabela, const std::string& sql, const std
       tabela.Append();
       tabela.FieldByName("Data").SetDateTime(data);
     }
-    fb::Field f = tabela.FieldByName(campo);
+    fb::Field f = tabela.FieldByName(selecao.campo);
     f.SetInteger((f.IsNull() ? 0 : f.AsLargeInt()) + qt);
     tabela.Post();
   }
   consulta.Close();
+  if (semData) problemas.SemData(consulta, selecao.tabela, selecao.ledger, selecao.sql);
 }
 
 struct TipoPedido {
@@ -79,22 +87,28 @@ std::vector<TSelecaoPendente> SelecoesPendentes(TDestinoAtualizacao destino, con
   for (const auto& t : kTiposPedido)
     if ((c.*(t.caixa)).enabled)
       s.push_back({std::string("Pedi01_Tipo") + t.codigo,
-                   SqlSelectPedi01(destino, false, MovimentoPorTipoPedido(t.codigo), hoje)});
+                   SqlSelectPedi01(destino, false, MovimentoPorTipoPedido(t.codigo), hoje), "Pedi01", tsPedi01});
   // Receivables of the receivables' own kind (6), whose box this is: no order needed.
   if (c.cbSicronizarRece01.enabled)
-    s.push_back({"Rece01", SqlSelectRece01(destino, false, tmContasAReceber, {}, hoje,
-                                           c.cbSicronizarRece01_ApenasDeFuncionarios.checked)});
+    s.push_back({"Rece01",
+                 SqlSelectRece01(destino, false, tmContasAReceber, {}, hoje,
+                                 c.cbSicronizarRece01_ApenasDeFuncionarios.checked),
+                 "Rece01", tsRece01});
   if (c.cbSicronizarPaga01.enabled || c.cbSicronizarPaga01DespLoja.enabled) {
-    if (c.cbSicronizarPaga01.enabled) s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", false, hoje)});
-    if (c.cbSicronizarPaga01DespLoja.enabled) s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", true, hoje)});
-    s.push_back({"Historico_Paga01", SqlSelectHistoricoPaga01(destino, false, hoje)});
+    if (c.cbSicronizarPaga01.enabled)
+      s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", false, hoje), "Paga01", tsPaga01});
+    if (c.cbSicronizarPaga01DespLoja.enabled)
+      s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", true, hoje), "Paga01", tsPaga01});
+    s.push_back(
+        {"Historico_Paga01", SqlSelectHistoricoPaga01(destino, false, hoje), "Historico_Paga01", tsPaga01});
   }
-  s.push_back({"Nota01", SqlSelectNota01(destino, false, "", hoje)});  // always
-  if (c.cbSicronizarPaga01Deposito.enabled) s.push_back({"MovContas", SqlSelectMovContas(destino, false, hoje)});
-  if (c.cbSicronizarVales.enabled) s.push_back({"Vales", SqlSelectVales(destino, false, hoje)});
-  if (c.cbSicronizarCheq01.enabled) s.push_back({"Cheq01", SqlSelectCheq01(destino, false, hoje)});
+  s.push_back({"Nota01", SqlSelectNota01(destino, false, "", hoje), "Nota01", tsNota01});  // always
+  if (c.cbSicronizarPaga01Deposito.enabled)
+    s.push_back({"MovContas", SqlSelectMovContas(destino, false, hoje), "Mov_Contas", tsMovContas});
+  if (c.cbSicronizarVales.enabled) s.push_back({"Vales", SqlSelectVales(destino, false, hoje), "Vales", tsVales});
+  if (c.cbSicronizarCheq01.enabled) s.push_back({"Cheq01", SqlSelectCheq01(destino, false, hoje), "Cheq01", tsCheq01});
   if (c.cbSicronizarClie01Circula.enabled)
-    s.push_back({"Clie01Circula", SqlSelectClie01Circula(destino, false, hoje)});
+    s.push_back({"Clie01Circula", SqlSelectClie01Circula(destino, false, hoje), "Clie01_Circula", tsClie01Circula});
   return s;
 }
 
@@ -103,10 +117,21 @@ std::string SqlContagemPendente(const std::string& selecao) {
 }
 
 bool AtualizarPendentes(TDestinoAtualizacao destino) {
-  Janela& janela = JanelaAtual();
-  Controles& c = janela.controles;
   Connection& loja = DmLoja().FDConnection1;
   Connection& escritorio = DmEscritorio().FDConnection1;
+  const bool enviando = destino == daLojaParaEcritorio;
+  loja.EnsureConnected();
+  escritorio.EnsureConnected();
+  // Kept like the transfers' working set: the target is reached before anything is counted.
+  auto transacao = CriarTransacao(enviando ? escritorio : loja);
+  IniciarTransacao(*transacao);
+  return ContarPendentes(destino);
+}
+
+bool ContarPendentes(TDestinoAtualizacao destino) {
+  Controles& c = JanelaAtual().controles;
+  const bool enviando = destino == daLojaParaEcritorio;
+  Connection& origem = enviando ? DmLoja().FDConnection1 : DmEscritorio().FDConnection1;
   MemTable& tabela = TabelaPendentes(destino);
   // On every way out the table ends on its latest date.
   struct AoSair {
@@ -119,19 +144,17 @@ bool AtualizarPendentes(TDestinoAtualizacao destino) {
     }
   } aoSair{tabela};
 
-  const bool enviando = destino == daLojaParaEcritorio;
-  loja.EnsureConnected();
-  escritorio.EnsureConnected();
-  auto consulta = CriarQuery(enviando ? loja : escritorio);
-  // Kept like the transfers' working set: the target is reached before anything is counted.
-  auto transacao = CriarTransacao(enviando ? escritorio : loja);
-  IniciarTransacao(*transacao);
+  origem.EnsureConnected();
+  auto consulta = CriarQuery(origem);
 
   AbrirTabelaVirtual(tabela, true);
   c.PnlExportDados_Dados.visible = false;
 
-  for (const auto& selecao : SelecoesPendentes(destino, c, Hoje()))
-    Contar(*consulta, tabela, selecao.sql, selecao.campo);
+  TProblemasPendentes problemas;
+  for (const auto& selecao : SelecoesPendentes(destino, c, Hoje())) Contar(*consulta, tabela, selecao, problemas);
+  if (enviando) problemas.PedidosSemLoja(*consulta, destino);
+  problemas.RegistrarNovos();
+  DefinirProblemasPendentes(destino, problemas.Lista());
 
   if (!TabelaPendentes(daLojaParaEcritorio).IsEmpty()) c.PnlExportDados_Dados.visible = true;
   return true;

@@ -24,6 +24,8 @@ MemTable& TabelaPendentes(TDestinoAtualizacao destino);
 struct TSelecaoPendente {
   std::string campo;
   std::string sql;
+  std::string tabela;  // the table it reads, and its ledger code: rows without Data are named
+  unsigned ledger;     // by their keys
 };
 std::vector<TSelecaoPendente> SelecoesPendentes(TDestinoAtualizacao destino, const Controles& c, TDateTime hoje);
 // The count of a selection per date.
@@ -34,6 +36,10 @@ std::string SqlContagemPendente(const std::string& selecao);
 // to the end (a count that fails is reported and skipped). A connection that cannot be opened
 // raises.
 bool AtualizarPendentes(TDestinoAtualizacao destino);
+// The same counts read from the direction's source database alone, the other side not reached.
+// Rows that no send can take (without Data, orders without Loja) are not counted on any date:
+// they are kept as data problems (ProblemasPendentes) and logged once per run.
+bool ContarPendentes(TDestinoAtualizacao destino);
 
 // Marks the orders and receivables of the date that the store sent as to be sent again. Stops
 // at the first statement that fails (reported by the toolkit): false.

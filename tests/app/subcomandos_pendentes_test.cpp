@@ -176,12 +176,25 @@ TEST_F(SubcomandosPendentesBanco, PendentesUmaLinhaPorDataOuNenhuma) {
   EXPECT_EQ(Rodar(SubcomandoPendentes, {"--data", "05.03.2024"}), 0);
   EXPECT_EQ(linhas, Lista{"Nenhum movimento pendente em 05.03.2024"});
 
-  // The office out of reach: one log line says so, no count is listed, and the exit is 1.
+  // The office out of reach: the store's counts are listed all the same, then a line says so.
   DmEscritorio().FDConnection1.Close();
   DmEscritorio().FDConnection1.Database = "/nao/existe/escritorio.fdb";
-  EXPECT_EQ(Rodar(SubcomandoPendentes, {}), 1);
-  EXPECT_TRUE(linhas.empty());
-  EXPECT_NE(saida.str().find("] - Escritório inacessível ("), std::string::npos) << saida.str();
+  EXPECT_EQ(Rodar(SubcomandoPendentes, {}), 0);
+  EXPECT_EQ(linhas, (Lista{"02.03.2024 Clie01Circula=1", "11.03.2024 Pedi01_Tipo5=1 Clie01Circula=2",
+                           "Escritório inacessível: pendências contadas só no banco da loja"}));
+  EXPECT_NE(saida.str().find("] - Escritório inacessível ("), std::string::npos) << saida.str();  // why, in the log
+}
+
+// Rows no send can take are named by their keys after the dates, never listed as a date.
+TEST_F(SubcomandosPendentesBanco, PendentesNomeiaOsPedidosSemDataOuSemLoja) {
+  Devolucao("D1", "11.03.2024");
+  Sql(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('SEMDATA', '5', null, '02')");
+  Sql(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('SEMLOJA', '5', '11.03.2024', null)");
+  for (const Lista& args : {Lista{}, Lista{"--data", "11.03.2024"}}) {
+    EXPECT_EQ(Rodar(SubcomandoPendentes, args), 0);
+    EXPECT_EQ(linhas, (Lista{"11.03.2024 Pedi01_Tipo5=1", "Dados com problema - Pedi01 sem Data: SEMDATA",
+                             "Dados com problema - Pedi01 sem Loja: SEMLOJA"}));
+  }
 }
 
 // A unit that the office refused on its last try is named with its key under the counts; one

@@ -184,6 +184,7 @@ class DiaDaLojaBanco : public PedidosBanco {
   void ConferirEscritorioIgualALoja(const Lista& chaves = ChavesDoDia()) {
     auto esc = bancos.escritorio.Conectar();
     Retrato daLoja = ComoNoEscritorio(Retratar(*loja)), doEscritorio = Retratar(*esc);
+    std::sort(doEscritorio["Ledger"].begin(), doEscritorio["Ledger"].end());  // in the same order as the store's
     for (const auto& [tabela, linhas] : daLoja) EXPECT_EQ(doEscritorio[tabela], linhas) << tabela;
     EXPECT_EQ(Linhas(*loja, "select Tabela || '|' || ChaveAndValue from Ac_SincronizacaoDeDados order by 1"),
               chaves);

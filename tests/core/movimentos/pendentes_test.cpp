@@ -3,6 +3,7 @@
 #include "sync/movimentos/pendentes.h"
 
 #include "pedidos_teste.h"
+#include "sync/movimentos/pendentes_problemas.h"
 #include "sync/comandos.h"
 
 namespace quib {
@@ -209,6 +210,52 @@ TEST_F(PendentesBanco, LiberarReenvioTomaODiaDosRecebiveisPeloIndice) {
                                 "where a.MON$ATTACHMENT_ID=current_connection and t.MON$TABLE_NAME='RECE01'");
   ASSERT_EQ(leituras.size(), 1u);
   EXPECT_EQ(leituras.front().substr(0, leituras.front().find('|')), "0") << "sequential|indexed: " << leituras.front();
+}
+
+// A row without Data has no date to be sent on, an order without Loja no store's selection:
+// neither is counted on a date (no 30.12.1899); both are data problems named by their keys,
+// logged once per run.
+TEST_F(PendentesBanco, SemDataOuSemLojaSaoProblemaDeDadosLogadoUmaVez) {
+  for (int t = 0; t < kQuantidadeTiposMovimento; ++t) CaixaDoTipo(janela->controles, t).enabled = true;
+  PedidoEm("V1", "1", "05.03.2024");
+  Executar(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('N2', 'G', null, '02')");
+  Executar(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('N1', '1', null, '02')");
+  Executar(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('L1', '1', '05.03.2024', null)");
+  Executar(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('L2', '1', '05.03.2024', null)");
+  Ledger(*loja, "Pedi01", "L2", "E", "N");  // sent once, before its store was lost: nothing to do
+  Executar(*loja, "insert into Rece01 (Pedido, Parcela, Loja, Data) values ('R1', '001', '02', null)");
+
+  const auto problemas = [] {
+    Lista l;
+    for (const auto& p : ProblemasPendentes(daLojaParaEcritorio)) l.push_back(TextoProblemaPendente(p));
+    return l;
+  };
+  const Lista esperado = {"Dados com problema - Pedi01 sem Data: N1, N2", "Dados com problema - Rece01 sem Data: R1;001",
+                          "Dados com problema - Pedi01 sem Loja: L1"};
+  const auto logados = [&] {
+    Lista l;
+    for (const auto& linha : janela->logs)
+      if (linha.find("Dados com problema") != std::string::npos) l.push_back(linha);
+    return l;
+  };
+  ASSERT_TRUE(AtualizarPendentes(daLojaParaEcritorio));
+  EXPECT_EQ(Conteudo(), Lista{"05.03.2024 Pedi01_Tipo1=1"});
+  EXPECT_EQ(problemas(), esperado);
+  EXPECT_EQ(logados(), esperado);
+  // Once per run: the next refresh logs only what is new.
+  Executar(*loja, "insert into Pedi01 (Pedido, Tipo, Data, Loja) values ('N3', '5', null, '02')");
+  ASSERT_TRUE(AtualizarPendentes(daLojaParaEcritorio));
+  EXPECT_EQ(problemas().front(), "Dados com problema - Pedi01 sem Data: N1, N2, N3");
+  Lista depois = esperado;
+  depois.push_back("Dados com problema - Pedi01 sem Data: N3");
+  EXPECT_EQ(logados(), depois);
+  // Mended rows are counted on their date and the problems are gone.
+  Executar(*loja, "update Pedi01 set Data='06.03.2024' where Data is null");
+  Executar(*loja, "update Pedi01 set Loja='02' where Loja is null");
+  Executar(*loja, "update Rece01 set Data='06.03.2024'");
+  ASSERT_TRUE(AtualizarPendentes(daLojaParaEcritorio));
+  EXPECT_EQ(Conteudo(), (Lista{"05.03.2024 Pedi01_Tipo1=2", "06.03.2024 Pedi01_TipoG=1 Pedi01_Tipo1=1 Pedi01_Tipo5=1 Rece01=1"}));
+  EXPECT_EQ(problemas(), Lista{});
 }
 
 TEST_F(PendentesBanco, LiberarReenvioParaNaPrimeiraInstrucaoQueFalha) {
