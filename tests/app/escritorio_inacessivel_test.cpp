@@ -126,7 +126,8 @@ TEST_F(EscritorioInacessivelTest, SubcomandoMostraOErroDoServidorUmaVezComALinha
   const std::string servidor = "127.0.0.1/" + std::to_string(PortaSemServidor());
   EscreverRegistro(servidor);
   const std::string portugues = "Escritório inacessível (" + servidor + "): ";
-  for (const char* subcomando : {"enviar", "receber", "pendentes"}) {
+  // (pendentes counts from the store alone and lists: pendentes_sem_escritorio_test.cpp)
+  for (const char* subcomando : {"enviar", "receber"}) {
     SCOPED_TRACE(subcomando);
     const teste::Resultado r = teste::Rodar({QUIB01_EXECUTAVEL, subcomando}, ambiente, home.caminho);
     EXPECT_EQ(r.status, 1);
