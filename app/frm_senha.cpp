@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include "db/utilitarios.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
 
@@ -123,10 +124,7 @@ void TFrmSenhaN::btnOKClick() {
   }
   {
     setEnabled(false);
-    struct Reabilitar {
-      TFrmSenhaN* f;
-      ~Reabilitar() { f->setEnabled(true); }
-    } reabilitar{this};
+    AoSair reabilitar([this] { setEnabled(true); });
     MensagemComFormBloqueado("Senha digitada não dá direito a encerrar o aplicativo!");
   }
   edSenha->clear();

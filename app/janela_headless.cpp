@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "plataforma/ao_sair.h"
 #include "plataforma/formatos.h"
 #include "update/atualizacao.h"
 
@@ -87,10 +88,7 @@ void JanelaHeadless::NaThreadPrincipal(std::function<void()> f) {
 void JanelaHeadless::ExecutarPendentes() {
   if (executando_ || std::this_thread::get_id() != principal_) return;
   executando_ = true;
-  struct Fim {
-    bool& executando;
-    ~Fim() { executando = false; }
-  } fim{executando_};
+  AoSair fim([this] { executando_ = false; });
   for (;;) {
     std::function<void()> f;
     {

@@ -11,6 +11,7 @@
 #include "db/linha_recusada.h"
 #include "db/sql_para_mostrar.h"
 #include "db/utilitarios.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
 
@@ -481,12 +482,9 @@ std::string TextoSqlDelete(const std::string& tabela) { return ComandoSqlGlobal(
 
 namespace {
 bool ExecutarConstruido(Query& query, const std::string& sql, bool limpar) {
-  struct Limpar {
-    bool ativo;
-    ~Limpar() {
-      if (ativo) SqlLimparListas();
-    }
-  } limparAoSair{limpar};
+  AoSair limparAoSair([limpar] {
+    if (limpar) SqlLimparListas();
+  });
   return ExecutarSQL(query, sql);
 }
 }  // namespace
@@ -552,14 +550,10 @@ void CopiarRegistro(Dataset& origem, MemTable& destino) {
 void CopiarDataSet(Dataset& origem, MemTable& destino, bool esvaziar) {
   CursorDeEspera cursor;
   int registro = origem.RecNo();
-  struct Voltar {
-    Dataset& d;
-    int r;
-    ~Voltar() {
-      d.SetRecNo(r);
-      JanelaAtual().ProcessarMensagens();
-    }
-  } voltar{origem, registro};
+  AoSair voltar([&origem, registro] {
+    origem.SetRecNo(registro);
+    JanelaAtual().ProcessarMensagens();
+  });
   AbrirTabelaVirtual(destino, esvaziar);
   for (origem.First(); !origem.Eof(); origem.Next()) CopiarRegistro(origem, destino);
   destino.First();

@@ -1,5 +1,6 @@
 #include "plataforma/mensagens.h"
 
+#include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
 
 namespace quib {
@@ -13,10 +14,7 @@ bool EntradaBloqueada() { return gEntradaBloqueada; }
 void MensagemInformacao(const std::string& texto) {
   bool bloqueada = gEntradaBloqueada;
   BloquearEntrada(false);  // the operator must be able to answer the box
-  struct Restaurar {
-    bool estado;
-    ~Restaurar() { BloquearEntrada(estado); }
-  } restaurar{bloqueada};
+  AoSair restaurar([bloqueada] { BloquearEntrada(bloqueada); });
   JanelaAtual().ProcessarMensagens();
   JanelaAtual().MostrarInformacao(texto);
 }
@@ -29,10 +27,7 @@ void MensagemErro(const std::string& texto) {
 void MensagemComFormBloqueado(const std::string& texto) {
   Janela& janela = JanelaAtual();
   janela.HabilitarJanela(false);
-  struct Reabilitar {
-    Janela& j;
-    ~Reabilitar() { j.HabilitarJanela(true); }
-  } reabilitar{janela};
+  AoSair reabilitar([&janela] { janela.HabilitarJanela(true); });
   MensagemInformacao(texto);
 }
 

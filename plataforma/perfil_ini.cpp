@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "plataforma/ao_sair.h"
 #include "plataforma/conversao_texto.h"
 #include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
@@ -328,13 +329,7 @@ void PerfilIni::UpdateFile() const {
   const int fd = ::mkstemp(nome.data());
   if (fd < 0) throw falha(std::strerror(errno));
   const std::string temporario = nome.data();
-  struct Descartar {
-    const std::string& caminho;
-    bool manter = false;
-    ~Descartar() {
-      if (!manter) ::unlink(caminho.c_str());
-    }
-  } descartar{temporario};
+  AoSair descartar([&temporario] { ::unlink(temporario.c_str()); });
   {
     struct Fechar {
       int fd;
@@ -360,7 +355,7 @@ void PerfilIni::UpdateFile() const {
     if (::close(f) != 0) throw falha("erro de escrita");
   }
   if (::rename(temporario.c_str(), alvo.c_str()) != 0) throw falha(std::strerror(errno));
-  descartar.manter = true;
+  descartar.Cancelar();
 }
 
 }  // namespace quib

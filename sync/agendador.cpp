@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/enlace_escritorio.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
 #include "sync/cadastros/receber_cadastros.h"
@@ -70,11 +71,7 @@ void TAgendador::Tick() {
   // A tick let through while a tick works only counts: the send counters move, nothing starts.
   const bool aninhado = emTick_;
   emTick_ = true;
-  struct Fim {
-    bool& emTick;
-    bool aninhado;
-    ~Fim() { emTick = aninhado; }
-  } fim{emTick_, aninhado};
+  AoSair fim([this, aninhado] { emTick_ = aninhado; });
   const auto proteger = [](void (TAgendador::*timer)(), TAgendador& a) {
     try {
       (a.*timer)();
@@ -136,14 +133,10 @@ void TAgendador::TickImportaDemaisCadastros() {
   const bool usuarios = segundos_[ctReceber_Usuario] >= intervaloUsuario_;
   if (!produtos && !usuarios) return;
   // A failed receive waits a full interval, however it failed.
-  struct Zerar {
-    TAgendador& a;
-    bool produtos, usuarios;
-    ~Zerar() {
-      if (produtos) a.Zerar(ctReceber_Prod01);
-      if (usuarios) a.Zerar(ctReceber_Usuario);
-    }
-  } zerar{*this, produtos, usuarios};
+  AoSair zerar([this, produtos, usuarios] {
+    if (produtos) Zerar(ctReceber_Prod01);
+    if (usuarios) Zerar(ctReceber_Usuario);
+  });
   if (!EscritorioAcessivel(TTentativa::Automatica)) return;  // the office away: as a failed receive
   ReceberCadastrosPeriodico(produtos, usuarios);
 }
@@ -166,9 +159,7 @@ bool EnviarMovimentosProgramados(TDateTime pData, const TEnviosDevidos& devidos)
 
 bool ReceberCadastrosPeriodico(bool pProdutos, bool pUsuarios) {
   HabilitarTimerS(false);
-  struct Reabilitar {
-    ~Reabilitar() { HabilitarTimerS(true); }
-  } reabilitar;
+  AoSair reabilitar([] { HabilitarTimerS(true); });
   TOpcoesRecebimento opcoes;
   opcoes.SoDeHoje = true;
   opcoes.Vend01 = true;

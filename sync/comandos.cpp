@@ -6,6 +6,7 @@
 #include "db/enlace_escritorio.h"
 #include "db/modulos.h"
 #include "db/utilitarios.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/sincronizar_movimentos.h"
@@ -14,7 +15,6 @@ namespace quib {
 
 namespace {
 
-bool gOcupado = false;
 TMotores gMotores;
 
 Controles& Ctl() { return JanelaAtual().controles; }
@@ -122,12 +122,6 @@ void HabilitarTimerS(bool pHabilita) {
   janela.InicializarBarrasdePrograsso(false, "", 0, 0);
 }
 
-TOcupado::TOcupado() : tomado_(!gOcupado) { gOcupado = true; }
-TOcupado::~TOcupado() {
-  if (tomado_) gOcupado = false;
-}
-bool TOcupado::Ocupado() { return gOcupado; }
-
 const TMotores& Motores() { return gMotores; }
 void DefinirMotores(TMotores motores) { gMotores = std::move(motores); }
 
@@ -187,9 +181,7 @@ bool ComandoReceberCadastros() {
 bool ComandoCargaTotal() {
   TOcupado ocupado;
   if (!ocupado) return false;
-  struct MarcarSoDeHoje {
-    ~MarcarSoDeHoje() { Ctl().cbImportarSoDeHoje.checked = true; }
-  } marcar;  // also when the work raised
+  AoSair marcar([] { Ctl().cbImportarSoDeHoje.checked = true; });  // also when the work raised
   TFimDoComando fim;
   if (!fim.ExigirEscritorio()) return false;
   TOpcoesRecebimento o;
@@ -208,9 +200,7 @@ bool ComandoCargaTotal() {
 bool ComandoCargaInicioDoDia() {
   TOcupado ocupado;
   if (!ocupado) return false;
-  struct MarcarSoDeHoje {
-    ~MarcarSoDeHoje() { Ctl().cbImportarSoDeHoje.checked = true; }
-  } marcar;
+  AoSair marcar([] { Ctl().cbImportarSoDeHoje.checked = true; });
   TFimDoComando fim;
   if (!fim.ExigirEscritorio()) return false;
   TOpcoesRecebimento pessoas;
@@ -280,11 +270,9 @@ TResultadoReenvio ConfirmarReenvio(const TTiposMovimento& tipos) {
   TOcupado ocupado;
   if (!ocupado) return r;
   Controles& c = Ctl();
-  struct DevolverTodas {
-    Caixa& todas;
-    bool marcada;
-    ~DevolverTodas() { todas.checked = marcada; }
-  } devolver{c.cbMovimentoExportarAll, c.cbMovimentoExportarAll.checked};
+  AoSair devolver([&todas = c.cbMovimentoExportarAll, marcada = c.cbMovimentoExportarAll.checked] {
+    todas.checked = marcada;
+  });
   TFimDoComando fim;
   if (!fim.ExigirEscritorio()) return r;
   c.cbMovimentoExportarAll.checked = false;

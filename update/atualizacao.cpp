@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "plataforma/ao_sair.h"
 #include "plataforma/espera.h"
 #include "plataforma/janela.h"
 #include "plataforma/versao.h"
@@ -114,10 +115,7 @@ fs::path PastaDoPrograma() {
 }
 
 bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
-  struct PassoFinal {
-    const PedidoAtualizacao& pedido;
-    ~PassoFinal() { Passo(pedido, "", 0); }
-  } passoFinal{pedido};
+  AoSair passoFinal([&pedido] { Passo(pedido, "", 0); });
 
   Passo(pedido, "iniciando", 30);
   const std::string base = NomeBasePrograma(pedido.identificador);

@@ -7,6 +7,7 @@
 
 #include "db/firebird/cliente.h"
 #include "db/firebird/espera_conexao.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/parada.h"
 
 namespace quib::fb {
@@ -121,10 +122,7 @@ IAttachment* Connection::Conectar(const std::string& alvo) {
   }
   if (!aoAguardar) return Anexar(p);
   tConectando.insert(this);
-  struct Fim {
-    const Connection* c;
-    ~Fim() { tConectando.erase(c); }
-  } fim{this};
+  AoSair fim([this] { tConectando.erase(this); });
   return AnexarAguardando(p, aoAguardar);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "db/modulos.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/pendentes_problemas.h"
@@ -134,15 +135,12 @@ bool ContarPendentes(TDestinoAtualizacao destino) {
   Connection& origem = enviando ? DmLoja().FDConnection1 : DmEscritorio().FDConnection1;
   MemTable& tabela = TabelaPendentes(destino);
   // On every way out the table ends on its latest date.
-  struct AoSair {
-    MemTable& tabela;
-    ~AoSair() {
-      if (tabela.GetState() != fb::Dataset::State::Browse) tabela.Cancel();
-      if (tabela.IsEmpty()) return;
-      tabela.SortBy("Data");
-      tabela.Last();
-    }
-  } aoSair{tabela};
+  AoSair aoSair([&tabela] {
+    if (tabela.GetState() != fb::Dataset::State::Browse) tabela.Cancel();
+    if (tabela.IsEmpty()) return;
+    tabela.SortBy("Data");
+    tabela.Last();
+  });
 
   origem.EnsureConnected();
   auto consulta = CriarQuery(origem);

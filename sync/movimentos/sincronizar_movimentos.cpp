@@ -1,6 +1,7 @@
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 #include "db/modulos.h"
+#include "plataforma/ao_sair.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/parada.h"
 #include "plataforma/janela.h"
@@ -46,13 +47,10 @@ bool SincronizarMovimentos(const std::vector<PassoMovimento>& passos, TDestinoAt
                            bool filtrarPorData, const TTiposMovimento& tipos, TDateTime data) {
   TDmMaster& master = DmMaster();
   // Whatever the outcome: the progress goes away and the reprocess request is used up.
-  struct AoSair {
-    TDmMaster& master;
-    ~AoSair() {
-      JanelaAtual().InicializarBarrasdePrograsso(false, "", 0, 0);
-      master.vReprocessar = false;
-    }
-  } aoSair{master};
+  AoSair aoSair([&master] {
+    JanelaAtual().InicializarBarrasdePrograsso(false, "", 0, 0);
+    master.vReprocessar = false;
+  });
 
   if (!LojaEEscritorioDistintos()) return false;
   AbrirTabelaVirtual(*master.cdsClie01LojaToEscritorio, true);
