@@ -6,6 +6,7 @@
 #include "db/tipos.h"
 #include "plataforma/controles.h"
 #include "plataforma/datahora.h"
+#include "plataforma/ocupado.h"
 #include "sync/cadastros/receber_cadastros.h"
 #include "sync/movimentos/pendentes.h"
 #include "sync/movimentos/tipos_movimento.h"
@@ -17,25 +18,6 @@ namespace quib {
 // progress panel's to the opposite, and hides the progress panel. It is the look of a running
 // command, not the guard: it is switched back on in the middle of some commands.
 void HabilitarTimerS(bool pHabilita);
-
-// The busy guard. Every working entry (command, menu item, subcommand, start-up job, timer run)
-// holds one for its whole run; an entry that finds it held (a click or tick delivered while a
-// message box or a copy pumps events) starts nothing. Main thread only.
-class TOcupado {
- public:
-  TOcupado();
-  ~TOcupado();
-  TOcupado(const TOcupado&) = delete;
-  TOcupado& operator=(const TOcupado&) = delete;
-
-  // True when this entry holds the guard and may run.
-  explicit operator bool() const { return tomado_; }
-  // Whether some entry holds it now.
-  static bool Ocupado();
-
- private:
-  bool tomado_;
-};
 
 // The two drivers the commands call: the real ones unless a test records the calls.
 struct TMotores {

@@ -4,24 +4,12 @@
 
 #include "db/modulos.h"
 #include "plataforma/janela.h"
+#include "plataforma/ocupado.h"
 #include "sync/cadastros/importacao_tabela.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/movimentos/conjunto_sincronizacao.h"
 
 namespace quib {
-
-namespace {
-
-// The busy flag for one transfer, cleared on every way out.
-struct FlagOcupado {
-  bool& flag;
-  explicit FlagOcupado(bool& f) : flag(f) { flag = true; }
-  ~FlagOcupado() { flag = false; }
-  FlagOcupado(const FlagOcupado&) = delete;
-  FlagOcupado& operator=(const FlagOcupado&) = delete;
-};
-
-}  // namespace
 
 std::string TextoSelectCountClie01(const std::string& pSelecao) {
   return "select count(*) as QtReg from (" + pSelecao + ")";
@@ -39,7 +27,7 @@ bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
   }
   if (!master.vClie01_V && pCodClie.empty()) return true;
 
-  FlagOcupado ocupado(master.vClie01_Ocupado);
+  TOcupado ocupado(master.vClie01_Ocupado);  // cleared on every way out
   auto conjunto = PrepararSincronizacao(pDestino);
   Query& origem = *conjunto->QryOrigem1;
   Query& destino = *conjunto->QryDestino;

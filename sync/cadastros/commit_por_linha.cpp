@@ -4,21 +4,28 @@
 #include <thread>
 
 #include "plataforma/janela.h"
+#include "plataforma/ocupado.h"
 #include "sync/cadastros/importacao_tabela.h"
 
 namespace quib {
 
-TOcupacao::TOcupacao(bool& ocupado) : ocupado_(ocupado) {
-  while (ocupado_) {
+namespace {
+
+// Waits while another step holds the flag: every 500 ms, letting the window run, without a time
+// limit.
+void AguardarLivre(const bool& ocupado) {
+  while (ocupado) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     JanelaAtual().ProcessarMensagens();  // the holder runs from the window's events
   }
-  ocupado_ = true;
 }
+
+}  // namespace
 
 bool ImportarComCommitPorLinha(const TTabelaCadastro& t, const TFiltro& f, bool& ocupado, Connection& escritorio,
                                Connection& loja) {
-  TOcupacao ocupacao(ocupado);
+  AguardarLivre(ocupado);
+  TOcupado ocupacao(ocupado);  // cleared on every way out
   auto origem = CriarQuery(escritorio);
   auto transacao = CriarTransacao(loja);
   auto destino = CriarQuery(loja, transacao.get());

@@ -186,19 +186,6 @@ class TTransacaoDoPasso {
   std::unique_ptr<Query> destino_;
 };
 
-// Holds a busy flag for a scope: waits while another step holds it (every 500 ms, letting the
-// window run, without a time limit), sets it, and clears it on every way out.
-class TOcupacao {
- public:
-  explicit TOcupacao(bool& ocupado);
-  ~TOcupacao() { ocupado_ = false; }
-  TOcupacao(const TOcupacao&) = delete;
-  TOcupacao& operator=(const TOcupacao&) = delete;
-
- private:
-  bool& ocupado_;
-};
-
 // ---- Running a declared table ----
 // One member on given queries (auto-commit, or queries of a step transaction): "[ ABRIR ]", the
 // selection, the loop, then both queries closed, the counter hidden and "Importado " logged.
