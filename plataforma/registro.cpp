@@ -105,14 +105,14 @@ std::vector<unsigned char> LerBytesHex(const std::string& lista) {
   return bytes;
 }
 
-ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
-  ValorLido v;
-  size_t i = 0;
+// The value's name ("" for the default value, @) and the '=' after it; leaves i after the '='.
+std::string LerNomeDoValor(const std::string& linha, size_t& i) {
+  std::string nome;
   while (i < linha.size() && EhBranco(linha[i])) ++i;
   if (i < linha.size() && linha[i] == '@') {
     ++i;
   } else if (i < linha.size() && linha[i] == '"') {
-    v.nome = LerEntreAspas(linha, i);
+    nome = LerEntreAspas(linha, i);
   } else {
     throw ErroLinha("esperava um nome de valor entre aspas ou @");
   }
@@ -120,63 +120,120 @@ ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
   if (i >= linha.size() || linha[i] != '=') throw ErroLinha("falta o '=' depois do nome do valor");
   ++i;
   while (i < linha.size() && EhBranco(linha[i])) ++i;
-  std::string dado = linha.substr(i);
+  return nome;
+}
 
+// dword:hhhhhhhh
+int LerDword(const std::string& hex) {
+  if (hex.empty() || hex.size() > 8) throw ErroLinha("dword inválido '" + hex + "'");
+  std::uint32_t n = 0;
+  for (char c : hex) {
+    if (ValorHex(c) < 0) throw ErroLinha("dword inválido '" + hex + "'");
+    n = n * 16 + static_cast<std::uint32_t>(ValorHex(c));
+  }
+  return static_cast<std::int32_t>(n);
+}
+
+// The type in "hex(t):"; REG_BINARY for a plain "hex:". Leaves j at the ':'.
+long LerTipoHex(const std::string& dado, size_t& j) {
+  if (j >= dado.size() || dado[j] != '(') return 3;
+  size_t fim = dado.find(')', j);
+  if (fim == std::string::npos || fim == j + 1) throw ErroLinha("tipo hex inválido");
+  long tipoHex = 0;
+  for (size_t k = j + 1; k < fim; ++k) {
+    if (ValorHex(dado[k]) < 0) throw ErroLinha("tipo hex inválido");
+    tipoHex = tipoHex * 16 + ValorHex(dado[k]);
+    if (tipoHex > 0xFFFFFFFL) throw ErroLinha("tipo hex inválido");
+  }
+  j = fim + 1;
+  return tipoHex;
+}
+
+// hex:..., hex(t):...; texts (REG_SZ, REG_EXPAND_SZ) and a dword written as bytes are read as such.
+void LerHex(const std::string& dado, bool unicode, ValorLido& v) {
+  size_t j = 3;
+  const long tipoHex = LerTipoHex(dado, j);
+  if (j >= dado.size() || dado[j] != ':') throw ErroLinha("falta o ':' depois de hex");
+  std::vector<unsigned char> bytes = LerBytesHex(dado.substr(j + 1));
+  std::string b(bytes.begin(), bytes.end());
+  v.tipo = 2;
+  if (tipoHex == 1 || tipoHex == 2) {  // REG_SZ, REG_EXPAND_SZ
+    v.tipo = 0;
+    v.texto = unicode ? Utf16TerminadoParaUtf8(b) : TextoOitoBits(b.substr(0, b.find('\0')));
+  } else if (tipoHex == 4 && bytes.size() == 4) {  // REG_DWORD written as bytes
+    v.tipo = 1;
+    v.inteiro = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                          std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+  }
+}
+
+ValorLido LerLinhaDeValor(const std::string& linha, bool unicode) {
+  ValorLido v;
+  size_t i = 0;
+  v.nome = LerNomeDoValor(linha, i);
+  std::string dado = linha.substr(i);
   if (!dado.empty() && dado[0] == '"') {
     size_t j = 0;
     v.texto = LerEntreAspas(dado, j);
     SoBrancosAte(dado, j);
-    return v;
-  }
-  if (SemBrancosNasPontas(dado) == "-") {
+  } else if (SemBrancosNasPontas(dado) == "-") {
     v.apagar = true;
-    return v;
-  }
-  if (ComecaCom(dado, "dword:")) {
-    std::string hex = SemBrancosNasPontas(dado.substr(6));
-    if (hex.empty() || hex.size() > 8) throw ErroLinha("dword inválido '" + hex + "'");
-    std::uint32_t n = 0;
-    for (char c : hex) {
-      if (ValorHex(c) < 0) throw ErroLinha("dword inválido '" + hex + "'");
-      n = n * 16 + static_cast<std::uint32_t>(ValorHex(c));
-    }
+  } else if (ComecaCom(dado, "dword:")) {
     v.tipo = 1;
-    v.inteiro = static_cast<std::int32_t>(n);
-    return v;
+    v.inteiro = LerDword(SemBrancosNasPontas(dado.substr(6)));
+  } else if (ComecaCom(dado, "hex")) {
+    LerHex(dado, unicode, v);
+  } else {
+    throw ErroLinha("tipo de valor não reconhecido");
   }
-  if (ComecaCom(dado, "hex")) {
-    size_t j = 3;
-    long tipoHex = 3;  // REG_BINARY
-    if (j < dado.size() && dado[j] == '(') {
-      size_t fim = dado.find(')', j);
-      if (fim == std::string::npos || fim == j + 1) throw ErroLinha("tipo hex inválido");
-      tipoHex = 0;
-      for (size_t k = j + 1; k < fim; ++k) {
-        if (ValorHex(dado[k]) < 0) throw ErroLinha("tipo hex inválido");
-        tipoHex = tipoHex * 16 + ValorHex(dado[k]);
-        if (tipoHex > 0xFFFFFFFL) throw ErroLinha("tipo hex inválido");
-      }
-      j = fim + 1;
-    }
-    if (j >= dado.size() || dado[j] != ':') throw ErroLinha("falta o ':' depois de hex");
-    std::vector<unsigned char> bytes = LerBytesHex(dado.substr(j + 1));
-    std::string b(bytes.begin(), bytes.end());
-    v.tipo = 2;
-    if (tipoHex == 1 || tipoHex == 2) {  // REG_SZ, REG_EXPAND_SZ
-      v.tipo = 0;
-      if (unicode) {
-        v.texto = Utf16TerminadoParaUtf8(b);
-      } else {
-        v.texto = TextoOitoBits(b.substr(0, b.find('\0')));
-      }
-    } else if (tipoHex == 4 && bytes.size() == 4) {  // REG_DWORD written as bytes
-      v.tipo = 1;
-      v.inteiro = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                            std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
-    }
-    return v;
+  return v;
+}
+
+// The file's lines, without their line ends.
+std::vector<std::string> LinhasDoTexto(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::stringstream fluxo(texto);
+  std::string linha;
+  while (std::getline(fluxo, linha)) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(linha);
   }
-  throw ErroLinha("tipo de valor não reconhecido");
+  return linhas;
+}
+
+// "REGEDIT4" or "Windows Registry Editor Version 5.00": whether hex(2) texts are UTF-16.
+bool CabecalhoUnicode(const std::string& linha) {
+  std::string m = Minusculas(linha);
+  if (m == "windows registry editor version 5.00") return true;
+  if (m != "regedit4") throw ErroLinha("cabeçalho de arquivo de registro não reconhecido");
+  return false;
+}
+
+// The line at i, trimmed, with the lines that continue it: hex data may go on over the next
+// lines, each ending with a backslash but the last. Leaves i at the last line taken.
+std::string LinhaCompleta(const std::vector<std::string>& linhas, size_t& i) {
+  std::string linha = SemBrancosNasPontas(linhas[i]);
+  while (!linha.empty() && linha.back() == '\\' && i + 1 < linhas.size()) {
+    linha.pop_back();
+    linha += SemBrancosNasPontas(linhas[++i]);
+  }
+  return linha;
+}
+
+struct LinhaDeChave {
+  std::string caminho;  // lower case, without trailing backslashes
+  bool apagar = false;  // [-caminho]
+};
+
+LinhaDeChave LerLinhaDeChave(const std::string& linha) {
+  if (linha.back() != ']') throw ErroLinha("linha de chave sem ']'");
+  LinhaDeChave k;
+  k.caminho = SemBrancosNasPontas(linha.substr(1, linha.size() - 2));
+  k.apagar = !k.caminho.empty() && k.caminho[0] == '-';
+  if (k.apagar) k.caminho = SemBrancosNasPontas(k.caminho.substr(1));
+  while (!k.caminho.empty() && k.caminho.back() == '\\') k.caminho.pop_back();
+  k.caminho = Minusculas(k.caminho);
+  return k;
 }
 
 std::string ErroDeLeitura(const std::string& nome, const char* motivo) {
@@ -209,80 +266,49 @@ bool RegistroVarMEL::AbrirChave(const std::string& caminhoArquivo) {
     throw ErroRegistro("Não foi possível ler o arquivo de registro '" + caminhoArquivo + "': " + e.what());
   }
   if (!lido) return false;
-  const std::string& bruto = *lido;
-
-  std::vector<std::string> linhas;
-  {
-    std::string texto = DecodificarArquivo(bruto);
-    std::stringstream fluxo(texto);
-    std::string linha;
-    while (std::getline(fluxo, linha)) {
-      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-      linhas.push_back(linha);
-    }
-  }
-
-  auto erro = [&](size_t indice, const std::string& motivo) {
-    return ErroRegistro("Arquivo de registro '" + caminhoArquivo + "', linha " + std::to_string(indice + 1) +
-                        ": " + motivo);
-  };
+  const std::vector<std::string> linhas = LinhasDoTexto(DecodificarArquivo(*lido));
 
   bool cabecalho = false, unicode = false, naChave = false, achou = false;
   std::map<std::string, Valor> lidos;
   for (size_t i = 0; i < linhas.size(); ++i) {
     const size_t inicio = i;
-    std::string linha = SemBrancosNasPontas(linhas[i]);
-    if (linha.empty() || linha[0] == ';') continue;
-
-    if (!cabecalho) {
-      std::string m = Minusculas(linha);
-      if (m == "windows registry editor version 5.00") unicode = true;
-      else if (m != "regedit4") throw erro(i, "cabeçalho de arquivo de registro não reconhecido");
-      cabecalho = true;
-      continue;
-    }
-
-    // Hex data may continue on the next lines, each ending with a backslash but the last.
-    while (!linha.empty() && linha.back() == '\\' && i + 1 < linhas.size()) {
-      linha.pop_back();
-      linha += SemBrancosNasPontas(linhas[++i]);
-    }
-
-    if (linha[0] == '[') {
-      if (linha.back() != ']') throw erro(inicio, "linha de chave sem ']'");
-      std::string caminho = SemBrancosNasPontas(linha.substr(1, linha.size() - 2));
-      bool apagar = !caminho.empty() && caminho[0] == '-';
-      if (apagar) caminho = SemBrancosNasPontas(caminho.substr(1));
-      while (!caminho.empty() && caminho.back() == '\\') caminho.pop_back();
-      caminho = Minusculas(caminho);
-      naChave = caminho == kChave || caminho == kChaveCurta;
-      if (naChave && apagar) {
-        lidos.clear();
-        achou = false;
-        naChave = false;
-      } else if (naChave) {
-        achou = true;
-      }
-      continue;
-    }
-    // Values of other keys are passed over without a look, so a full export of HKCU still reads.
-    if (!naChave) continue;
-
-    ValorLido v;
+    const std::string aparada = SemBrancosNasPontas(linhas[i]);
+    if (aparada.empty() || aparada[0] == ';') continue;
     try {
-      v = LerLinhaDeValor(linha, unicode);
+      if (!cabecalho) {
+        unicode = CabecalhoUnicode(aparada);
+        cabecalho = true;
+        continue;
+      }
+      const std::string linha = LinhaCompleta(linhas, i);
+      if (linha[0] == '[') {
+        LinhaDeChave k = LerLinhaDeChave(linha);
+        naChave = k.caminho == kChave || k.caminho == kChaveCurta;
+        if (naChave && k.apagar) {
+          lidos.clear();
+          achou = false;
+          naChave = false;
+        } else if (naChave) {
+          achou = true;
+        }
+        continue;
+      }
+      // Values of other keys are passed over without a look, so a full export of HKCU still reads.
+      if (!naChave) continue;
+      ValorLido v = LerLinhaDeValor(linha, unicode);
+      std::string chave = Minusculas(v.nome);
+      if (v.apagar) {
+        lidos.erase(chave);
+        continue;
+      }
+      Valor& destino = lidos[chave];
+      destino.tipo = v.tipo == 0 ? Tipo::Texto : v.tipo == 1 ? Tipo::Inteiro : Tipo::Outro;
+      destino.texto = std::move(v.texto);
+      destino.inteiro = v.inteiro;
     } catch (const ErroLinha& e) {
-      throw erro(inicio, e.motivo);
+      throw ErroRegistro("Arquivo de registro '" + caminhoArquivo + "', linha " + std::to_string(inicio + 1) +
+                         ": " + e.motivo);
     }
-    std::string chave = Minusculas(v.nome);
-    if (v.apagar) {
-      lidos.erase(chave);
-      continue;
-    }
-    Valor& destino = lidos[chave];
-    destino.tipo = v.tipo == 0 ? Tipo::Texto : v.tipo == 1 ? Tipo::Inteiro : Tipo::Outro;
-    destino.texto = std::move(v.texto);
-    destino.inteiro = v.inteiro;
   }
   if (!achou) return false;
   valores_ = std::move(lidos);
