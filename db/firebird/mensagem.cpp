@@ -167,6 +167,56 @@ std::optional<std::string> Declaracao(const Coluna& c) {
   }
 }
 
+// CHAR blank-padded, VARCHAR with its length.
+void EscreverTexto(const Coluna& c, unsigned char* p, const Cell& valor, FieldKind tipoValor) {
+  std::string s = CellAsString(valor, tipoValor);
+  if (s.size() > c.tamanho) Truncado();
+  if (c.tipo == SQL_TEXT) {
+    std::memset(p, ' ', c.tamanho);
+    std::memcpy(p, s.data(), s.size());
+    return;
+  }
+  uint16_t n = static_cast<uint16_t>(s.size());
+  std::memcpy(p, &n, 2);
+  std::memcpy(p + 2, s.data(), s.size());
+}
+
+// SMALLINT, INTEGER, BIGINT and the NUMERIC/DECIMAL stored in them, scaled to the column.
+void EscreverInteiro(const Coluna& c, unsigned char* p, const Cell& valor, FieldKind tipoValor) {
+  int64_t v = Escalado(valor, tipoValor, c.escala);
+  if (c.tipo == SQL_SHORT) {
+    if (v < INT16_MIN || v > INT16_MAX) throw ErroBanco(kEstouro);
+    int16_t x = static_cast<int16_t>(v);
+    std::memcpy(p, &x, 2);
+  } else if (c.tipo == SQL_LONG) {
+    if (v < INT32_MIN || v > INT32_MAX) throw ErroBanco(kEstouro);
+    int32_t x = static_cast<int32_t>(v);
+    std::memcpy(p, &x, 4);
+  } else {
+    std::memcpy(p, &v, 8);
+  }
+}
+
+void EscreverDataHora(const Coluna& c, unsigned char* p, const Cell& valor, FieldKind tipoValor) {
+  double v = CellAsDateTime(valor, tipoValor);
+  if (c.tipo == SQL_TYPE_DATE) {
+    ISC_DATE d = static_cast<ISC_DATE>(std::floor(v)) + kDiferencaDias;
+    std::memcpy(p, &d, 4);
+  } else if (c.tipo == SQL_TYPE_TIME) {
+    ISC_TIME t = static_cast<ISC_TIME>(std::llround((v - std::floor(v)) * kFracoesPorDia)) % kFracoesPorDiaInteiro;
+    std::memcpy(p, &t, 4);
+  } else {
+    double dia = std::floor(v);
+    long long fr = std::llround((v - dia) * kFracoesPorDia);
+    if (fr >= kFracoesPorDiaInteiro) {  // rounding reached midnight
+      fr = 0;
+      dia += 1;
+    }
+    ISC_TIMESTAMP ts{static_cast<ISC_DATE>(dia) + kDiferencaDias, static_cast<ISC_TIME>(fr)};
+    std::memcpy(p, &ts, sizeof ts);
+  }
+}
+
 void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const Cell& valor, FieldKind tipoValor,
               IAttachment* att, ITransaction* tra) {
   short* nulo = reinterpret_cast<short*>(buf + c.nullOffset);
@@ -177,40 +227,11 @@ void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const
   *nulo = 0;
   unsigned char* p = buf + c.offset;
   switch (c.tipo) {
-    case SQL_TEXT: {
-      std::string s = CellAsString(valor, tipoValor);
-      if (s.size() > c.tamanho) Truncado();
-      std::memset(p, ' ', c.tamanho);
-      std::memcpy(p, s.data(), s.size());
-      break;
-    }
-    case SQL_VARYING: {
-      std::string s = CellAsString(valor, tipoValor);
-      if (s.size() > c.tamanho) Truncado();
-      uint16_t n = static_cast<uint16_t>(s.size());
-      std::memcpy(p, &n, 2);
-      std::memcpy(p + 2, s.data(), s.size());
-      break;
-    }
-    case SQL_SHORT: {
-      int64_t v = Escalado(valor, tipoValor, c.escala);
-      if (v < INT16_MIN || v > INT16_MAX) throw ErroBanco(kEstouro);
-      int16_t x = static_cast<int16_t>(v);
-      std::memcpy(p, &x, 2);
-      break;
-    }
-    case SQL_LONG: {
-      int64_t v = Escalado(valor, tipoValor, c.escala);
-      if (v < INT32_MIN || v > INT32_MAX) throw ErroBanco(kEstouro);
-      int32_t x = static_cast<int32_t>(v);
-      std::memcpy(p, &x, 4);
-      break;
-    }
-    case SQL_INT64: {
-      int64_t x = Escalado(valor, tipoValor, c.escala);
-      std::memcpy(p, &x, 8);
-      break;
-    }
+    case SQL_TEXT:
+    case SQL_VARYING: EscreverTexto(c, p, valor, tipoValor); break;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: EscreverInteiro(c, p, valor, tipoValor); break;
     case SQL_FLOAT: {
       float x = static_cast<float>(CellAsDouble(valor, tipoValor));
       std::memcpy(p, &x, 4);
@@ -222,29 +243,9 @@ void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const
       std::memcpy(p, &x, 8);
       break;
     }
-    case SQL_TYPE_DATE: {
-      ISC_DATE d = static_cast<ISC_DATE>(std::floor(CellAsDateTime(valor, tipoValor))) + kDiferencaDias;
-      std::memcpy(p, &d, 4);
-      break;
-    }
-    case SQL_TYPE_TIME: {
-      double v = CellAsDateTime(valor, tipoValor);
-      ISC_TIME t = static_cast<ISC_TIME>(std::llround((v - std::floor(v)) * kFracoesPorDia)) % kFracoesPorDiaInteiro;
-      std::memcpy(p, &t, 4);
-      break;
-    }
-    case SQL_TIMESTAMP: {
-      double v = CellAsDateTime(valor, tipoValor);
-      double dia = std::floor(v);
-      long long fr = std::llround((v - dia) * kFracoesPorDia);
-      if (fr >= kFracoesPorDiaInteiro) {  // rounding reached midnight
-        fr = 0;
-        dia += 1;
-      }
-      ISC_TIMESTAMP ts{static_cast<ISC_DATE>(dia) + kDiferencaDias, static_cast<ISC_TIME>(fr)};
-      std::memcpy(p, &ts, sizeof ts);
-      break;
-    }
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP: EscreverDataHora(c, p, valor, tipoValor); break;
     case SQL_BOOLEAN: {
       unsigned char b = CellAsInt64(valor, tipoValor) != 0;
       std::memcpy(p, &b, 1);
@@ -259,6 +260,43 @@ void Escrever(ThrowStatusWrapper* st, const Coluna& c, unsigned char* buf, const
     default:
       throw ErroBanco("Tipo de parâmetro não suportado (" + std::to_string(c.tipo) + ") em " + c.nome);
   }
+}
+
+// SMALLINT, INTEGER, BIGINT; a scaled one (NUMERIC/DECIMAL) as Moeda, four decimal places.
+Cell LerInteiro(const Coluna& c, const unsigned char* p) {
+  int64_t v = 0;
+  if (c.tipo == SQL_SHORT) {
+    int16_t x;
+    std::memcpy(&x, p, 2);
+    v = x;
+  } else if (c.tipo == SQL_LONG) {
+    int32_t x;
+    std::memcpy(&x, p, 4);
+    v = x;
+  } else {
+    std::memcpy(&v, p, 8);
+  }
+  if (c.escala == 0) return v;
+  int diferenca = 4 + c.escala;
+  if (diferenca >= 0) return Moeda{v * Potencia10(diferenca)};
+  return Moeda{static_cast<int64_t>(std::llround(static_cast<double>(v) / Potencia10(-diferenca)))};
+}
+
+Cell LerDataHora(const Coluna& c, const unsigned char* p) {
+  if (c.tipo == SQL_TYPE_DATE) {
+    ISC_DATE d;
+    std::memcpy(&d, p, 4);
+    return static_cast<double>(static_cast<int64_t>(d) - kDiferencaDias);
+  }
+  if (c.tipo == SQL_TYPE_TIME) {
+    ISC_TIME t;
+    std::memcpy(&t, p, 4);
+    return t / kFracoesPorDia;
+  }
+  ISC_TIMESTAMP ts;
+  std::memcpy(&ts, p, sizeof ts);
+  return static_cast<double>(static_cast<int64_t>(ts.timestamp_date) - kDiferencaDias) +
+         ts.timestamp_time / kFracoesPorDia;
 }
 
 Cell Ler(ThrowStatusWrapper* st, const Coluna& c, const unsigned char* buf, IAttachment* att, ITransaction* tra) {
@@ -280,24 +318,7 @@ Cell Ler(ThrowStatusWrapper* st, const Coluna& c, const unsigned char* buf, IAtt
     }
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: {
-      int64_t v = 0;
-      if (c.tipo == SQL_SHORT) {
-        int16_t x;
-        std::memcpy(&x, p, 2);
-        v = x;
-      } else if (c.tipo == SQL_LONG) {
-        int32_t x;
-        std::memcpy(&x, p, 4);
-        v = x;
-      } else {
-        std::memcpy(&v, p, 8);
-      }
-      if (c.escala == 0) return v;
-      int diferenca = 4 + c.escala;
-      if (diferenca >= 0) return Moeda{v * Potencia10(diferenca)};
-      return Moeda{static_cast<int64_t>(std::llround(static_cast<double>(v) / Potencia10(-diferenca)))};
-    }
+    case SQL_INT64: return LerInteiro(c, p);
     case SQL_FLOAT: {
       float x;
       std::memcpy(&x, p, 4);
@@ -309,22 +330,9 @@ Cell Ler(ThrowStatusWrapper* st, const Coluna& c, const unsigned char* buf, IAtt
       std::memcpy(&x, p, 8);
       return x;
     }
-    case SQL_TYPE_DATE: {
-      ISC_DATE d;
-      std::memcpy(&d, p, 4);
-      return static_cast<double>(static_cast<int64_t>(d) - kDiferencaDias);
-    }
-    case SQL_TYPE_TIME: {
-      ISC_TIME t;
-      std::memcpy(&t, p, 4);
-      return t / kFracoesPorDia;
-    }
-    case SQL_TIMESTAMP: {
-      ISC_TIMESTAMP ts;
-      std::memcpy(&ts, p, sizeof ts);
-      return static_cast<double>(static_cast<int64_t>(ts.timestamp_date) - kDiferencaDias) +
-             ts.timestamp_time / kFracoesPorDia;
-    }
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP: return LerDataHora(c, p);
     case SQL_BOOLEAN: return static_cast<int64_t>(*p != 0);
     case SQL_BLOB: {
       ISC_QUAD id;
