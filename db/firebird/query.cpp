@@ -115,6 +115,22 @@ struct Query::Impl {
   size_t bytesPorFatia = 0;
 
   ~Impl() { cursor.Reset(); }  // before its unit of work ends
+
+  // The block with `espacos` rows' slots, prepared once; null when the server refuses one that
+  // large, and smaller blocks (porBloco) from then on.
+  Preparado* Bloco(Connection& con, ITransaction* tra, const SqlComNomes& sql,
+                   const std::vector<std::string>& declaracoes, int espacos, int& porBloco) {
+    auto& slot = blocos[espacos];
+    try {
+      if (!slot) slot = Preparar(con, tra, TextoDoBloco(sql, declaracoes, espacos));
+      return slot.get();
+    } catch (const ErroBanco&) {
+      blocos.erase(espacos);
+      porBloco = espacos / 2;
+      limiteDeLinhas = std::max(1, porBloco);
+      return nullptr;
+    }
+  }
 };
 
 Query::Query(Connection& connection, Transaction* transaction)
@@ -219,6 +235,33 @@ void PreencherEntrada(ThrowStatusWrapper* st, const Preparado& p, std::vector<un
     const Param& par = params[nomes.ocorrencias[i]];
     mensagem::Escrever(st, p.entradas[i], buf.data(), par.ValueAt(linha), par.DataType, att, tra);
   }
+}
+
+// One execute of the statement with the parameters' values at `linha`; the rows it touched.
+long ExecutarLinha(ThrowStatusWrapper* st, const Preparado& p, const SqlComNomes& nomes,
+                   const std::vector<Param>& params, int linha, IAttachment* att, ITransaction* tra) {
+  std::vector<unsigned char> entrada, saida(p.tamanhoSaida);
+  PreencherEntrada(st, p, entrada, nomes, params, linha, att, tra);
+  p.stmt->execute(st, tra, p.in.get(), entrada.data(), p.saidas.empty() ? nullptr : p.out.get(),
+                  p.saidas.empty() ? nullptr : saida.data());
+  return static_cast<long>(p.stmt->getAffectedRecords(st));
+}
+
+// One execute of a block prepared with `espacos` rows' slots, holding `linhas` rows from `linha` on.
+// Input 0 is the block's row count; the slots after the rows stay null.
+void ExecutarBloco(ThrowStatusWrapper* st, const Preparado& bloco, const std::vector<Param>& params, size_t nParams,
+                   int espacos, int linhas, int linha, IAttachment* att, ITransaction* tra) {
+  std::vector<unsigned char> entrada(bloco.tamanhoEntrada, 0);
+  mensagem::Escrever(st, bloco.entradas[0], entrada.data(), Cell{int64_t{linhas}}, FieldKind::Integer, att, tra);
+  for (int r = 0; r < espacos; ++r)
+    for (size_t k = 0; k < nParams; ++k) {
+      const mensagem::Coluna& c = bloco.entradas[1 + r * nParams + k];
+      if (r < linhas)
+        mensagem::Escrever(st, c, entrada.data(), params[k].ValueAt(linha + r), params[k].DataType, att, tra);
+      else
+        mensagem::Escrever(st, c, entrada.data(), Cell{}, params[k].DataType, att, tra);
+    }
+  bloco.stmt->execute(st, tra, bloco.in.get(), entrada.data(), nullptr, nullptr);
 }
 
 }  // namespace
@@ -390,11 +433,7 @@ void Query::ExecuteInterno(int n, int offset) {
   rowsAffected_ = 0;
 
   auto executarLinha = [&](ThrowStatusWrapper* st, ITransaction* tra, int linha) {
-    std::vector<unsigned char> entrada, saida(p.tamanhoSaida);
-    PreencherEntrada(st, p, entrada, parsed_, params_, linha, att, tra);
-    p.stmt->execute(st, tra, p.in.get(), entrada.data(), p.saidas.empty() ? nullptr : p.out.get(),
-                    p.saidas.empty() ? nullptr : saida.data());
-    rowsAffected_ += static_cast<long>(p.stmt->getAffectedRecords(st));
+    rowsAffected_ += ExecutarLinha(st, p, parsed_, params_, linha, att, tra);
   };
 
   if (n == 0) {
@@ -417,13 +456,6 @@ void Query::ExecuteInterno(int n, int offset) {
     return;
   }
 
-  const size_t nParams = parsed_.nomes.size();
-  auto blocoPara = [&](int espacos) -> Preparado& {
-    auto& slot = impl_->blocos[espacos];
-    if (!slot) slot = Preparar(connection_, tra, TextoDoBloco(parsed_, declaracoes, espacos));
-    return *slot;
-  };
-
   int linha = offset;
   while (linha <= ultimo) {
     const int restantes = ultimo - linha + 1;
@@ -435,30 +467,11 @@ void Query::ExecuteInterno(int n, int offset) {
     }
     const int espacos = EspacosDoBloco(ultimo - offset + 1, porBloco);
     const int linhas = std::min(restantes, espacos);
-    Preparado* bloco = nullptr;
-    try {
-      bloco = &blocoPara(espacos);
-    } catch (const ErroBanco&) {
-      // Too large for one block on this server: smaller blocks from now on.
-      impl_->blocos.erase(espacos);
-      porBloco = espacos / 2;
-      impl_->limiteDeLinhas = std::max(1, porBloco);
-      continue;
-    }
+    Preparado* bloco = impl_->Bloco(connection_, tra, parsed_, declaracoes, espacos, porBloco);
+    if (!bloco) continue;  // too large for one block on this server
     if (linhas < restantes) unidade.MarcarAntesDeVarias();
     Chamar([&](ThrowStatusWrapper* st) {
-      std::vector<unsigned char> entrada(bloco->tamanhoEntrada, 0);
-      // Input 0 is the block's row count; the slots after it stay null.
-      mensagem::Escrever(st, bloco->entradas[0], entrada.data(), Cell{int64_t{linhas}}, FieldKind::Integer, att, tra);
-      for (int r = 0; r < espacos; ++r)
-        for (size_t k = 0; k < nParams; ++k) {
-          const mensagem::Coluna& c = bloco->entradas[1 + r * nParams + k];
-          if (r < linhas)
-            mensagem::Escrever(st, c, entrada.data(), params_[k].ValueAt(linha + r), params_[k].DataType, att, tra);
-          else
-            mensagem::Escrever(st, c, entrada.data(), Cell{}, params_[k].DataType, att, tra);
-        }
-      bloco->stmt->execute(st, tra, bloco->in.get(), entrada.data(), nullptr, nullptr);
+      ExecutarBloco(st, *bloco, params_, parsed_.nomes.size(), espacos, linhas, linha, att, tra);
     });
     rowsAffected_ += linhas;
     linha += linhas;
