@@ -22,6 +22,35 @@ size_t PularBrancos(const std::string& s, size_t i) {
   return i;
 }
 
+// The last index of the quoted text or comment that starts at i (copied as it is: a colon inside
+// names nothing); npos when none starts there.
+size_t FimDeTextoOuComentario(const std::string& sql, size_t i) {
+  const char c = sql[i];
+  if (c == '\'' || c == '"') {
+    size_t j = i + 1;
+    while (j < sql.size()) {
+      if (sql[j] == c) {
+        if (j + 1 < sql.size() && sql[j + 1] == c) {
+          j += 2;
+          continue;
+        }
+        break;
+      }
+      ++j;
+    }
+    return j;
+  }
+  if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+    size_t j = sql.find('\n', i);
+    return j == std::string::npos ? sql.size() - 1 : j;
+  }
+  if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+    size_t j = sql.find("*/", i + 2);
+    return j == std::string::npos ? sql.size() - 1 : j + 1;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 std::string SqlComNomes::ComInterrogacoes() const {
@@ -48,34 +77,9 @@ SqlComNomes AnalisarSql(const std::string& sql) {
   size_t i = 0;
   for (; i < sql.size(); ++i) {
     char c = sql[i];
-    if (c == '\'' || c == '"') {
-      size_t j = i + 1;
-      while (j < sql.size()) {
-        if (sql[j] == c) {
-          if (j + 1 < sql.size() && sql[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
-      atual.append(sql, i, j - i + 1);
-      i = j;
-      continue;
-    }
-    if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-      size_t j = sql.find('\n', i);
-      if (j == std::string::npos) j = sql.size() - 1;
-      atual.append(sql, i, j - i + 1);
-      i = j;
-      continue;
-    }
-    if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-      size_t j = sql.find("*/", i + 2);
-      j = j == std::string::npos ? sql.size() - 1 : j + 1;
-      atual.append(sql, i, j - i + 1);
-      i = j;
+    if (size_t fim = FimDeTextoOuComentario(sql, i); fim != std::string::npos) {
+      atual.append(sql, i, fim - i + 1);
+      i = fim;
       continue;
     }
     if (c == '(') ++profundidade;
