@@ -114,6 +114,32 @@ fs::path PastaDoPrograma() {
   return executavel.parent_path();
 }
 
+namespace {
+
+// The backup of an earlier update and a leftover archive go first; false when the backup stays.
+bool ApagarSobras(const ArquivosAtualizacao& nomes) {
+  if (ExisteNoCaminho(nomes.backup)) {
+    ApagarArquivo(nomes.backup, 3);
+    if (ExisteNoCaminho(nomes.backup)) return false;
+  }
+  if (ExisteNoCaminho(nomes.arquivoZip)) ApagarArquivoComEspera(nomes.arquivoZip, true);
+  return true;
+}
+
+// The archive downloaded and then moved to its own name.
+bool BaixarPacote(const PedidoAtualizacao& pedido, const ArquivosAtualizacao& nomes) {
+  Passo(pedido, "download", 0);
+  if (!BaixarArquivo(pedido.url, nomes.download, pedido.tempos, pedido.limiteBytes)) {
+    ApagarArquivo(nomes.download, 3);
+    return false;
+  }
+  Esperar(std::chrono::milliseconds(1000));
+  Passo(pedido, "download concluido", 0);
+  return MoverArquivo(nomes.download, nomes.arquivoZip);
+}
+
+}  // namespace
+
 bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
   AoSair passoFinal([&pedido] { Passo(pedido, "", 0); });
 
@@ -126,20 +152,7 @@ bool AtualizarPrograma(const PedidoAtualizacao& pedido, int pTentativas) {
   }
   ApagarDownloadsAntigos(pedido.pasta, base);
   const ArquivosAtualizacao nomes = NomesAtualizacao(pedido.pasta, base, Agora());
-  if (ExisteNoCaminho(nomes.backup)) {
-    ApagarArquivo(nomes.backup, 3);
-    if (ExisteNoCaminho(nomes.backup)) return false;
-  }
-  if (ExisteNoCaminho(nomes.arquivoZip)) ApagarArquivoComEspera(nomes.arquivoZip, true);
-
-  Passo(pedido, "download", 0);
-  if (!BaixarArquivo(pedido.url, nomes.download, pedido.tempos, pedido.limiteBytes)) {
-    ApagarArquivo(nomes.download, 3);
-    return false;
-  }
-  Esperar(std::chrono::milliseconds(1000));
-  Passo(pedido, "download concluido", 0);
-  if (!MoverArquivo(nomes.download, nomes.arquivoZip)) return false;
+  if (!ApagarSobras(nomes) || !BaixarPacote(pedido, nomes)) return false;
 
   Passo(pedido, "preparando", 200);
   std::error_code ec;
