@@ -2,6 +2,8 @@
 // committed by itself.
 #include "sync/cadastros/clie01.h"
 
+#include <optional>
+
 #include "db/modulos.h"
 #include "plataforma/janela.h"
 #include "plataforma/ocupado.h"
@@ -14,6 +16,25 @@ namespace quib {
 std::string TextoSelectCountClie01(const std::string& pSelecao) {
   return "select count(*) as QtReg from (" + pSelecao + ")";
 }
+
+namespace {
+
+// How many customers the selection holds; nullopt when the count cannot be read (an unread count
+// is not a zero).
+std::optional<long long> ContarClie01(Query& origem, const std::string& selecao) {
+  JanelaAtual().InicializarBarrasdePrograsso(true, std::string("Importando count.") + kTituloClie01 + " [ ABRIR ]",
+                                             -1, 100);
+  switch (AbrirSelecao(origem, TextoSelectCountClie01(selecao), true)) {
+    case TResultadoSelecao::Falhou: return std::nullopt;
+    case TResultadoSelecao::Vazia: return std::nullopt;  // a count always has its row
+    case TResultadoSelecao::ComLinhas: break;
+  }
+  const long long total = origem.FieldByName("QtReg").AsLargeInt();
+  origem.Close();
+  return total;
+}
+
+}  // namespace
 
 bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
   TDmMaster& master = DmMaster();
@@ -34,15 +55,9 @@ bool ImportarClie01(TDestinoAtualizacao pDestino, std::string& pCodClie) {
   Transaction& transacao = *conjunto->Transacao;
 
   const std::string selecao = SqlSelectClie01(pDestino, master.vImportarSoDeHoje, "", pCodClie, master.vData);
-  JanelaAtual().InicializarBarrasdePrograsso(true, std::string("Importando count.") + kTituloClie01 + " [ ABRIR ]",
-                                             -1, 100);
-  switch (AbrirSelecao(origem, TextoSelectCountClie01(selecao), true)) {
-    case TResultadoSelecao::Falhou: return false;  // an unread count is not a zero
-    case TResultadoSelecao::Vazia: return false;   // a count always has its row
-    case TResultadoSelecao::ComLinhas: break;
-  }
-  const long long total = origem.FieldByName("QtReg").AsLargeInt();
-  origem.Close();
+  const std::optional<long long> contados = ContarClie01(origem, selecao);
+  if (!contados) return false;
+  const long long total = *contados;
   if (total == 0) return true;
 
   MostrarAbrir(pDestino, kTituloClie01);
