@@ -1,12 +1,15 @@
 #include "sync/movimentos/grupos_substituidos.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "db/utilitarios.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/linhas_grupo.h"
 #include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/unidade_envio.h"
 
 namespace quib {
 
@@ -27,6 +30,9 @@ struct FormaGrupos {
   const char* tabela;
   const char* chavesUpsert;
   std::vector<const char*> colunas;
+  const char* nome;  // how the log names a group: "Movimento de conta P1"
+  bool feminino;
+  std::string (*nomeDoGrupo)(Dataset& grupo);
 };
 
 const FormaGrupos kMovContas{
@@ -41,7 +47,10 @@ const FormaGrupos kMovContas{
     "Mov_Contas",
     "Pedido,Parcela",
     {"Pedido", "Parcela", "Loja", "CONTA", "DATA", "TIPODOC", "HISTORICO", "TIPO", "VALOR", "PLANO_CONTA",
-     "CONCILIADO", "DATA_CONCILIADO", "CHEQUE", "COD_USR"}};
+     "CONCILIADO", "DATA_CONCILIADO", "CHEQUE", "COD_USR"},
+    "Movimento de conta",
+    false,
+    [](Dataset& g) { return Aparar(g.FieldByName("Pedido").AsString()); }};
 
 const FormaGrupos kCheq01{
     SqlSelectCheq01,
@@ -59,7 +68,13 @@ const FormaGrupos kCheq01{
     "Cheq01",
     "data, loja, Vendedor, Tipo",
     {"PEDIDO", "CODCLIE", "LOJA", "VENDEDOR", "DONOCHEQ", "BANCO", "DOCUMENTO", "DATA", "DTA_VOLTOU", "DTA_PAGTO",
-     "BRUTO", "VL_DEVI", "VL_PAGO", "PAGOU", "TIPO", "OBS"}};
+     "BRUTO", "VL_DEVI", "VL_PAGO", "PAGOU", "TIPO", "OBS"},
+    "Fechamento de caixa",
+    false,
+    [](Dataset& g) {
+      return Aparar(g.FieldByName("Loja").AsString()) + "/" + Aparar(g.FieldByName("Vendedor").AsString()) + "/" +
+             FormatarData(g.FieldByName("Data").AsDateTime());
+    }};
 
 bool Escrever(const FormaGrupos& f, Query& destino, Dataset& origem) {
   TComandoSql comando;
@@ -88,37 +103,73 @@ bool RegistrarGrupos(TExecucaoTipo& e, const FormaGrupos& f, const std::vector<G
   return true;
 }
 
-// The deletes and the rows commit together, so a stop never leaves the target without a group;
-// every group written is recorded with its row count, so none is selected and rewritten again
-// until rows are added to it or taken from it.
-bool SubstituirGrupos(TExecucaoTipo& e, const FormaGrupos& f) {
-  Query& origem = *e.conjunto.QryOrigem1;
-  Query& destino = *e.conjunto.QryDestino;
-  const std::string selecao = f.selecao(e.destino, e.filtrarPorData, e.data);
-  std::vector<GrupoEnviado> grupos;
-  if (AbrirSQL(origem, SqlGrupos(f, selecao), true)) {
-    for (origem.First(); !origem.Eof(); origem.Next()) {
-      if (!ExecutarSQL(destino, f.apagar(origem))) {
-        DesfazerEscrita(e);
-        return false;
-      }
-      grupos.push_back({f.chave(true, origem), f.chave(false, origem), origem.FieldByName("Linhas").AsLargeInt()});
-    }
-  }
-  MostrarInicioTabela(e, e.label);
-  if (!AbrirSQL(origem, selecao, true)) {
-    DesfazerEscrita(e);  // no rows to put back: the groups stay as they were
-    return true;
-  }
+// A group of the selection: its store-side ledger key and its rows (record numbers).
+struct Grupo {
+  std::string chave;
+  std::vector<int> linhas;
+};
+
+// The groups of the source's rows, in the order they first appear.
+std::vector<Grupo> Agrupar(const FormaGrupos& f, Query& origem) {
+  std::vector<Grupo> grupos;
+  std::map<std::string, size_t> indice;
   for (origem.First(); !origem.Eof(); origem.Next()) {
+    const std::string chave = f.chave(true, origem);
+    const auto [it, novo] = indice.emplace(chave, grupos.size());
+    if (novo) grupos.push_back({chave, {}});
+    grupos[it->second].linhas.push_back(origem.RecNo());
+  }
+  return grupos;
+}
+
+// The row count of each group by its store-side key, read before the rows.
+std::map<std::string, int64_t> ContarGrupos(const FormaGrupos& f, Query& origem, const std::string& selecao) {
+  std::map<std::string, int64_t> contagens;
+  if (AbrirSQL(origem, SqlGrupos(f, selecao), true))
+    for (origem.First(); !origem.Eof(); origem.Next())
+      contagens[f.chave(true, origem)] = origem.FieldByName("Linhas").AsLargeInt();
+  return contagens;
+}
+
+// One group replaced at the target: its delete and its rows commit together, so a failure never
+// leaves the target without the group; then it is recorded with its row count.
+TEnvioUnidade SubstituirGrupo(TExecucaoTipo& e, const FormaGrupos& f, Query& origem, const Grupo& g,
+                              int64_t contagem) {
+  Query& destino = *e.conjunto.QryDestino;
+  origem.SetRecNo(g.linhas.front());
+  const GrupoEnviado enviado{g.chave, f.chave(false, origem), contagem};
+  bool escrito = ExecutarSQL(destino, f.apagar(origem));
+  for (size_t i = 0; escrito && i < g.linhas.size(); ++i) {
+    origem.SetRecNo(g.linhas[i]);
     MostrarProgressoLinha(e, e.label, origem);
-    if (!Escrever(f, destino, origem)) {
-      DesfazerEscrita(e);
-      return false;
-    }
+    escrito = Escrever(f, destino, origem);
+  }
+  if (!escrito) {
+    DesfazerEscrita(e);
+    return FalhaDaEscrita(e);
   }
   ConfirmarEscrita(e);
-  if (!RegistrarGrupos(e, f, grupos)) return false;
+  return RegistrarGrupos(e, f, {enviado}) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
+}
+
+// Each group of the selection is a unit that may wait alone; every group written is recorded
+// with its row count, so none is selected and rewritten again until rows are added to it or
+// taken from it.
+bool SubstituirGrupos(TExecucaoTipo& e, const FormaGrupos& f) {
+  Query& origem = *e.conjunto.QryOrigem1;
+  const std::string selecao = f.selecao(e.destino, e.filtrarPorData, e.data);
+  const std::map<std::string, int64_t> contagens = ContarGrupos(f, origem, selecao);
+  MostrarInicioTabela(e, e.label);
+  if (!AbrirSQL(origem, selecao, true)) return true;
+  for (const Grupo& g : Agrupar(f, origem)) {
+    origem.SetRecNo(g.linhas.front());
+    const TUnidadeEnvio unidade{f.tabela, g.chave, DataSemHora(origem.FieldByName("Data").AsDateTime()),
+                                std::string(f.nome) + " " + f.nomeDoGrupo(origem), f.feminino};
+    const auto contagem = contagens.find(g.chave);
+    const int64_t linhas = contagem != contagens.end() ? contagem->second : static_cast<int64_t>(g.linhas.size());
+    if (EnviarUnidade(e, unidade, [&] { return SubstituirGrupo(e, f, origem, g, linhas); }) == TEnvioUnidade::Parar)
+      return false;
+  }
   EncerrarTabela(e, origem);
   return true;
 }

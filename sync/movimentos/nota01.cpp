@@ -1,10 +1,12 @@
 #include "sync/movimentos/nota01.h"
 
 #include "db/modulos.h"
+#include "db/utilitarios.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/unidade_envio.h"
 
 namespace quib {
 
@@ -34,6 +36,34 @@ bool VincularXml(Query& destino, Dataset& nota, const std::string& parametro, co
     return false;
   }
   destino.ParamByName(parametro).SetBlob(0, bytes);
+  return true;
+}
+
+TUnidadeEnvio Unidade(Dataset& nota) {
+  const std::string pedido = Aparar(nota.FieldByName("Pedido").AsString());
+  const std::string numero = Aparar(nota.FieldByName("Numero").AsString());
+  return {"Nota01", pedido + ";" + numero, DataSemHora(nota.FieldByName("DATA").AsDateTime()),
+          "Nota fiscal " + pedido + "/" + numero, true};
+}
+
+// The invoice pass of a kind: each invoice a unit that may wait alone; the invoices of an order
+// the target refused wait with it.
+bool EnviarNotasDoTipo(TExecucaoTipo& e, Query& origem, const std::string& titulo) {
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    MostrarProgressoLinha(e, titulo, origem);
+    if (EsperaPeloPedido(e, origem)) continue;
+    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
+      bool registrar = false;
+      if (!SincronizarNota01Registro(e, origem, registrar)) {
+        DesfazerEscrita(e);
+        return FalhaDaEscrita(e);
+      }
+      ConfirmarEscrita(e);
+      return !registrar || Registrar(e, ChaveDaLinha(origem)) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
+    });
+    if (r == TEnvioUnidade::Parar) return false;
+  }
+  EncerrarTabela(e, origem);
   return true;
 }
 
@@ -74,27 +104,16 @@ bool SincronizarNota01(TExecucaoTipo& e, const std::string& pedido, ChavesNota01
     case TResultadoSelecao::Vazia: return true;
     case TResultadoSelecao::ComLinhas: break;
   }
+  if (doTipo) return EnviarNotasDoTipo(e, origem, titulo);
+  // One order's invoices: part of the order's unit, which its caller commits and records.
   for (origem.First(); !origem.Eof(); origem.Next()) {
     MostrarProgressoLinha(e, titulo, origem);
-    if (doTipo && EsperaPeloPedido(e, origem)) continue;
     bool registrar = false;
-    if (!SincronizarNota01Registro(e, origem, registrar)) {
-      if (doTipo) DesfazerEscrita(e);  // one order's unit is its caller's to undo
-      return false;
-    }
-    if (!doTipo) {
-      if (registrar && escritas) escritas->push_back(ChaveDaLinha(origem));
-      continue;
-    }
-    ConfirmarEscrita(e);
-    if (registrar && !Registrar(e, ChaveDaLinha(origem))) return false;
+    if (!SincronizarNota01Registro(e, origem, registrar)) return false;
+    if (registrar && escritas) escritas->push_back(ChaveDaLinha(origem));
   }
-  if (!doTipo) {
-    e.conjunto.QryDestino->Close();
-    origem.Close();
-    return true;
-  }
-  EncerrarTabela(e, origem);
+  e.conjunto.QryDestino->Close();
+  origem.Close();
   return true;
 }
 

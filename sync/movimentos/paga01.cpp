@@ -1,8 +1,10 @@
 #include "sync/movimentos/paga01.h"
 
+#include "db/utilitarios.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/unidade_envio.h"
 
 namespace quib {
 
@@ -45,6 +47,35 @@ bool EscreverHistorico(Query& destino, Dataset& origem) {
   return apagar.Delete(destino, "Paga01") && Upsert(destino, origem, kColunasHistorico, "Historico_Paga01");
 }
 
+TUnidadeEnvio Unidade(Dataset& origem, const std::string& tabela, const std::string& nome) {
+  const ChavePaga01 c = ChaveDaLinha(origem);
+  const std::string chave = Aparar(c.pedido) + ";" + Aparar(c.parcela) + ";" + Aparar(c.loja);
+  return {tabela, chave, DataSemHora(origem.FieldByName("DATA").AsDateTime()),
+          nome + " " + Aparar(c.pedido) + "/" + Aparar(c.parcela) + "/" + Aparar(c.loja), true};
+}
+
+using Escrita = bool (*)(Query& destino, Dataset& origem);
+
+// Each source row as a unit that may wait alone: written, committed, recorded; then the close
+// of the table. False when the loop stopped.
+bool EnviarLinhas(TExecucaoTipo& e, Query& origem, const std::string& titulo, const std::string& tabela,
+                  const std::string& nome, Escrita escrever) {
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    MostrarProgressoLinha(e, titulo, origem);
+    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem, tabela, nome), [&] {
+      if (!escrever(*e.conjunto.QryDestino, origem)) {
+        DesfazerEscrita(e);
+        return FalhaDaEscrita(e);
+      }
+      ConfirmarEscrita(e);
+      return Registrar(e, ChaveDaLinha(origem)) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
+    });
+    if (r == TEnvioUnidade::Parar) return false;
+  }
+  EncerrarTabela(e, origem);
+  return true;
+}
+
 }  // namespace
 
 bool SincronizarPaga01(TExecucaoTipo& e, const std::string& pedido, bool despesasDaLoja, ChavesPaga01* escritas) {
@@ -55,25 +86,17 @@ bool SincronizarPaga01(TExecucaoTipo& e, const std::string& pedido, bool despesa
   MostrarInicioTabela(e, titulo);
   if (!AbrirSQL(origem, SqlSelectPaga01(e.destino, e.filtrarPorData, umPedido, despesasDaLoja, e.data), true))
     return true;
+  if (doTipo)
+    return EnviarLinhas(e, origem, titulo, "Paga01", "Conta a pagar",
+                        [](Query& d, Dataset& o) { return Upsert(d, o, kColunasPaga01, "Paga01"); });
+  // One order's payables: part of the order's unit, which its caller commits and records.
   for (origem.First(); !origem.Eof(); origem.Next()) {
     MostrarProgressoLinha(e, titulo, origem);
-    if (!Upsert(*e.conjunto.QryDestino, origem, kColunasPaga01, "Paga01")) {
-      if (doTipo) DesfazerEscrita(e);  // one order's unit is its caller's to undo
-      return false;
-    }
-    if (!doTipo) {
-      if (escritas) escritas->push_back(ChaveDaLinha(origem));
-      continue;
-    }
-    ConfirmarEscrita(e);
-    if (!Registrar(e, ChaveDaLinha(origem))) return false;
+    if (!Upsert(*e.conjunto.QryDestino, origem, kColunasPaga01, "Paga01")) return false;
+    if (escritas) escritas->push_back(ChaveDaLinha(origem));
   }
-  if (!doTipo) {
-    e.conjunto.QryDestino->Close();
-    origem.Close();
-    return true;
-  }
-  EncerrarTabela(e, origem);
+  e.conjunto.QryDestino->Close();
+  origem.Close();
   return true;
 }
 
@@ -88,17 +111,7 @@ bool SincronizarHistoricoPaga01(TExecucaoTipo& e) {
   const std::string titulo = e.label + " apagadas";
   MostrarInicioTabela(e, titulo);
   if (!AbrirSQL(origem, SqlSelectHistoricoPaga01(e.destino, e.filtrarPorData, e.data), true)) return true;
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    MostrarProgressoLinha(e, titulo, origem);
-    if (!EscreverHistorico(*e.conjunto.QryDestino, origem)) {
-      DesfazerEscrita(e);
-      return false;
-    }
-    ConfirmarEscrita(e);
-    if (!Registrar(e, ChaveDaLinha(origem))) return false;
-  }
-  EncerrarTabela(e, origem);
-  return true;
+  return EnviarLinhas(e, origem, titulo, "Historico_Paga01", "Conta a pagar apagada", EscreverHistorico);
 }
 
 }  // namespace quib

@@ -1,13 +1,10 @@
 #include "sync/movimentos/pedi01.h"
 
-#include "db/erros_tratados.h"
 #include "db/modulos.h"
-#include "plataforma/janela.h"
 #include "plataforma/versao.h"
 #include "sync/movimentos/bloco_pedido.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
-#include "sync/movimentos/falhas_envio.h"
 #include "sync/movimentos/mapear_cliente.h"
 #include "sync/movimentos/marcar_chaves.h"
 #include "sync/movimentos/movi01.h"
@@ -15,6 +12,7 @@
 #include "sync/movimentos/paga01.h"
 #include "sync/movimentos/rece01.h"
 #include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/unidade_envio.h"
 
 namespace quib {
 
@@ -79,14 +77,8 @@ bool EscreverPassoAPasso(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, 
          (e.tipo != tmVenda || tipo != "B" || ReescreverVendaTipoB(e, pedido));
 }
 
-enum class TEnvioPedido {
-  Enviado,   // committed and recorded (a sale's record waits for its receivables)
-  Recusado,  // the target refused it: rolled back, the other orders go on
-  Parar,     // the link is gone or a record failed: the loop stops
-};
-
 // Everything of one order, committed as one unit; the records of what needs one follow.
-TEnvioPedido EnviarPedido(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, VendasPendentes& vendas) {
+TEnvioUnidade EnviarPedido(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, VendasPendentes& vendas) {
   const std::string pedido = origem.FieldByName("Pedido").AsString();
   const std::string tipo = CampoComoTexto(origem, "Tipo");
   ChavesPaga01 pagar;
@@ -106,45 +98,20 @@ TEnvioPedido EnviarPedido(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem,
             (!TemItensENotas(e.tipo) || SincronizarNota01(e, pedido, &notas));
   if (!escrito) {
     DesfazerEscrita(e);
-    // A lost link is no fault of the order: every order after it would fail the same way.
-    const bool ligados = e.conjunto.origem.Connected() && e.conjunto.destino.Connected();
-    return ligados ? TEnvioPedido::Recusado : TEnvioPedido::Parar;
+    return FalhaDaEscrita(e);
   }
   ConfirmarEscrita(e);
-  if (!RegistrarPaga01(e, pagar) || !RegistrarNota01(e, notas)) return TEnvioPedido::Parar;
-  if (e.tipo == tmVenda) return vendas.Adicionar(pedido) ? TEnvioPedido::Enviado : TEnvioPedido::Parar;
-  return RegistrarPedidos(e, {pedido}) ? TEnvioPedido::Enviado : TEnvioPedido::Parar;
+  if (!RegistrarPaga01(e, pagar) || !RegistrarNota01(e, notas)) return TEnvioUnidade::Parar;
+  if (e.tipo == tmVenda) return vendas.Adicionar(pedido) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
+  return RegistrarPedidos(e, {pedido}) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
 }
 
-// One order as a unit that may wait alone: a refused order is rolled back and remembered, and
-// the loop goes on. An order that keeps being refused for the same reason is tried again
-// quietly; its lines reach the log again only when its state changes.
-TEnvioPedido TentarPedido(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, VendasPendentes& vendas) {
+// One order as a unit that may wait alone with what hangs on it.
+TEnvioUnidade TentarPedido(TExecucaoTipo& e, TComandosPedido& c, Dataset& origem, VendasPendentes& vendas) {
   const std::string pedido = origem.FieldByName("Pedido").AsString();
-  TRegistroFalhas& falhas = FalhasDeEnvio();
-  const TFalhaUnidade* antes = falhas.Procurar(TabelaSincronizacao(tsPedi01), pedido);
-  ErrosSQLDaUnidade erros(antes && antes->relatadaNesteProcesso);
-  const TEnvioPedido r = EnviarPedido(e, c, origem, vendas);
-  switch (r) {
-    case TEnvioPedido::Enviado:
-      erros.Liberar();  // a handled refusal on the way
-      if (const int tentativas = falhas.Enviada(TabelaSincronizacao(tsPedi01), pedido); tentativas > 0)
-        JanelaAtual().AddLog("Pedido " + Aparar(pedido) + " enviado; recusado nas " + std::to_string(tentativas) +
-                                 " tentativas anteriores",
-                             false);
-      break;
-    case TEnvioPedido::Recusado: {
-      const std::string erro = erros.UltimaMensagem().empty() ? "sem mensagem do banco (ver o log)" : erros.UltimaMensagem();
-      if (falhas.Falhou(TabelaSincronizacao(tsPedi01), pedido, DataSemHora(origem.FieldByName("Data").AsDateTime()),
-                        erro)) {
-        erros.Liberar();
-        e.conjunto.naoEnviados.push_back("Pedido " + Aparar(pedido) + " não enviado: " + MensagemEmUmaLinha(erro));
-      }
-      break;
-    }
-    case TEnvioPedido::Parar: erros.Liberar(); break;
-  }
-  return r;
+  const TUnidadeEnvio unidade{TabelaSincronizacao(tsPedi01), pedido,
+                              DataSemHora(origem.FieldByName("Data").AsDateTime()), "Pedido " + Aparar(pedido), false};
+  return EnviarUnidade(e, unidade, [&] { return EnviarPedido(e, c, origem, vendas); });
 }
 
 }  // namespace
@@ -212,14 +179,12 @@ bool SincronizarPedi01(TExecucaoTipo& e) {
   bool ok = true;
   for (origem.First(); !origem.Eof(); origem.Next()) {
     MostrarProgressoLinha(e, e.label, origem);
-    // Receiving still stops at the first order that fails.
-    const TEnvioPedido r = e.destino == daLojaParaEcritorio ? TentarPedido(e, comandos, origem, vendas)
-                                                            : EnviarPedido(e, comandos, origem, vendas);
-    if (r == TEnvioPedido::Parar || (r == TEnvioPedido::Recusado && e.destino != daLojaParaEcritorio)) {
+    const TEnvioUnidade r = TentarPedido(e, comandos, origem, vendas);
+    if (r == TEnvioUnidade::Parar) {
       ok = false;
       break;
     }
-    if (r == TEnvioPedido::Recusado) ok = false;
+    if (r == TEnvioUnidade::Recusada) ok = false;
   }
   // Also on a stop: the sales already committed get their receivables back and their record.
   return vendas.Fechar() && ok;

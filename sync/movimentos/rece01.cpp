@@ -1,12 +1,16 @@
 #include "sync/movimentos/rece01.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "db/erros_tratados.h"
+#include "db/utilitarios.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/mapear_cliente.h"
 #include "sync/movimentos/marcar_sincronizado.h"
 #include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/unidade_envio.h"
 
 namespace quib {
 
@@ -75,48 +79,102 @@ const ConjuntoColunas& DeFuncionarios() {
   return c;
 }
 
-// The source's rows as one batch: bound, executed once, committed, recorded in both ledgers.
-// porData: a selection by date, where the receivables of a refused order wait with it (a list
-// names orders that went).
-bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso, bool porData) {
+void Preparar(Query& destino, const ConjuntoColunas& colunas, int n) {
+  destino.Close();
+  destino.SetSQL(colunas.sql);
+  destino.SetArraySize(n);
+  destino.ParamByName("CodClie").DataType = fb::FieldKind::String;
+}
+
+// The source's current row at array position linha; false when its customer cannot be mapped.
+bool Vincular(TExecucaoTipo& e, Dataset& origem, const ConjuntoColunas& colunas, int linha) {
   Query& destino = *e.conjunto.QryDestino;
-  auto espera = [&] { return porData && EsperaPeloPedido(e, origem); };
+  std::string cliente = origem.FieldByName("CodClie").AsString();
+  if (!MapearClienteMovimento(e, cliente)) return false;
+  if (!Aparar(cliente).empty()) destino.ParamByName("CodClie").SetString(linha, cliente);
+  ArrayDMLStrings(origem, destino, linha, colunas.textos);
+  ArrayDMLDateTimes(origem, destino, linha, colunas.datas);
+  ArrayDMLFloats(origem, destino, linha, colunas.reais);
+  ArrayDMLIntegers(origem, destino, linha, colunas.inteiros);
+  return true;
+}
+
+std::string Chave(Dataset& origem) {
+  return origem.FieldByName("Pedido").AsString() + ";" + origem.FieldByName("Parcela").AsString();
+}
+
+bool Registrar(const TExecucaoTipo& e, const ListaTextos& chaves) {
+  return chaves.empty() || RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
+           return MarcarSincronizadosRece01(e.destino, ledger, ladoLoja, chaves);
+         });
+}
+
+TUnidadeEnvio Unidade(Dataset& origem) {
+  const std::string pedido = Aparar(origem.FieldByName("Pedido").AsString());
+  const std::string parcela = Aparar(origem.FieldByName("Parcela").AsString());
+  return {"Rece01", pedido + ";" + parcela, DataSemHora(origem.FieldByName("Data").AsDateTime()),
+          "Conta a receber " + pedido + "/" + parcela, true};
+}
+
+// After a refused batch: each receivable alone, so only the refused one waits.
+bool EnviarUmAUm(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, const std::function<bool()>& espera) {
+  for (origem.First(); !origem.Eof(); origem.Next()) {
+    if (espera()) continue;
+    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
+      Preparar(*e.conjunto.QryDestino, colunas, 1);
+      if (!Vincular(e, origem, colunas, 0)) {
+        DesfazerEscrita(e);
+        return TEnvioUnidade::Parar;
+      }
+      if (!ExecutarQuery(*e.conjunto.QryDestino, 1)) {
+        DesfazerEscrita(e);
+        return FalhaDaEscrita(e);
+      }
+      ConfirmarEscrita(e);
+      return Registrar(e, {Chave(origem)}) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
+    });
+    if (r == TEnvioUnidade::Parar) return false;
+  }
+  return true;
+}
+
+// The source's rows as one batch: bound, executed once, committed, recorded in both ledgers.
+// A batch the target refuses goes again row by row. porData: a selection by date, where the
+// receivables of a refused order wait with it (a list names orders that went).
+bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso, bool porData) {
+  const std::function<bool()> espera = [&] { return porData && EsperaPeloPedido(e, origem); };
   int n = 0;
   for (origem.First(); !origem.Eof(); origem.Next())
     if (!espera()) ++n;
   if (n == 0) return true;
-  destino.Close();
-  destino.SetSQL(colunas.sql);
-  destino.SetArraySize(n);
-  fb::Param& codClie = destino.ParamByName("CodClie");
-  codClie.DataType = fb::FieldKind::String;
+  Preparar(*e.conjunto.QryDestino, colunas, n);
   ListaTextos chaves;
   chaves.reserve(n);
-  int linha = -1;
   for (origem.First(); !origem.Eof(); origem.Next()) {
     if (comProgresso) MostrarProgressoLinha(e, "", origem);
     if (espera()) continue;
-    ++linha;
-    std::string cliente = origem.FieldByName("CodClie").AsString();
-    if (!MapearClienteMovimento(e, cliente)) {
+    if (!Vincular(e, origem, colunas, static_cast<int>(chaves.size()))) {
       DesfazerEscrita(e);
       return false;
     }
-    if (!Aparar(cliente).empty()) codClie.SetString(linha, cliente);
-    ArrayDMLStrings(origem, destino, linha, colunas.textos);
-    ArrayDMLDateTimes(origem, destino, linha, colunas.datas);
-    ArrayDMLFloats(origem, destino, linha, colunas.reais);
-    ArrayDMLIntegers(origem, destino, linha, colunas.inteiros);
-    chaves.push_back(origem.FieldByName("Pedido").AsString() + ";" + origem.FieldByName("Parcela").AsString());
+    chaves.push_back(Chave(origem));
   }
-  if (!ExecutarQuery(destino, n)) {
-    DesfazerEscrita(e);
-    return false;
+  switch (TentarExecutar(*e.conjunto.QryDestino, n)) {
+    case TResultadoTentativa::Executada:
+      ConfirmarEscrita(e);
+      if (!Registrar(e, chaves)) return false;
+      if (e.destino == daLojaParaEcritorio)
+        for (origem.First(); !origem.Eof(); origem.Next())
+          if (!espera()) UnidadeEnviada(Unidade(origem));
+      return true;
+    case TResultadoTentativa::Interrompida:  // reported
+      DesfazerEscrita(e);
+      return false;
+    case TResultadoTentativa::Recusada:
+      DesfazerEscrita(e);
+      return EnviarUmAUm(e, origem, colunas, espera);
   }
-  ConfirmarEscrita(e);
-  return chaves.empty() || RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
-           return MarcarSincronizadosRece01(e.destino, ledger, ladoLoja, chaves);
-         });
+  return false;
 }
 
 std::string Selecao(const TExecucaoTipo& e, const ListaTextos& pedidos) {

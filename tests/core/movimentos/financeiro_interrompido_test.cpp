@@ -1,5 +1,5 @@
 // A send of vouchers, deposits and cash closing whose office attachment is killed half-way: what
-// was committed stays recorded, the cut table leaves nothing behind, and the next run makes the
+// was committed stays recorded, the cut group leaves nothing behind, and the next run makes the
 // office equal to the store without a duplicate ledger row.
 #include "financeiro_teste.h"
 
@@ -53,10 +53,10 @@ TEST_F(FinanceiroInterrompido, EscritorioDerrubadoNoMeioEDepoisRetomado) {
   EXPECT_FALSE(Enviar(tipos));
   EXPECT_EQ(j->derrubar, nullptr);  // it was killed
   escritorio = bancos.escritorio.Conectar();
-  EXPECT_EQ(Linhas(*escritorio, "select Pedido, Parcela from Mov_Contas"), Lista{"1|009"});
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido, Parcela from Mov_Contas"), Lista{"1|001"});  // group 1 went
   EXPECT_EQ(Linhas(*escritorio, "select count(*) from Rece01"), Lista{"3"});
   EXPECT_EQ(Linhas(*loja, "select Tabela, count(*) from Ac_SincronizacaoDeDados group by 1 order by 1"),
-            (Lista{"Rece01|3", "Vales|2"}));
+            (Lista{"Mov_Contas|1", "Mov_Contas#Linhas|1", "Rece01|3", "Vales|2"}));
 
   ASSERT_TRUE(Enviar(tipos));
   for (const char* t : {"Vales|Cod_Vale", "Rece01|Pedido", "Mov_Contas|Pedido", "Cheq01|Vendedor"}) {

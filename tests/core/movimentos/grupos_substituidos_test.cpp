@@ -103,22 +103,24 @@ TEST_P(GruposBanco, GruposSubstituidosTodosRegistradosESemRepeticao) {
             Lista{"mexido"});
 }
 
-TEST_P(GruposBanco, FalhaNaTerceiraLinhaDeixaOEscritorioComoEstava) {
+// The refused group stays at the office as it was; the groups before it are replaced and recorded.
+TEST_P(GruposBanco, GrupoRecusadoFicaComoEstavaEOsOutrosVao) {
   RecusarNoEscritorio(GetParam().tabela, GetParam().texto);
   Linha(*loja, 1, 1);
   Linha(*loja, 2, 1);
   Linha(*loja, 3, 1, "RUIM");
   Linha(*escritorio, 1, 9, "velho");
-  Linha(*escritorio, 2, 1, "velho");
+  Linha(*escritorio, 3, 1, "velho");
   const Lista antes = Linhas_(*escritorio);
-  EXPECT_FALSE(Enviar_());
-  EXPECT_EQ(Linhas_(*escritorio), antes);
-  EXPECT_TRUE(Chaves(*loja).empty());
-  EXPECT_TRUE(Chaves(*escritorio).empty());
+  EXPECT_TRUE(Enviar_());
+  const Lista daLoja = Linhas_(*loja);
+  EXPECT_EQ(Linhas_(*escritorio), (Lista{daLoja[0], daLoja[1], antes[1]}));
+  EXPECT_EQ(Chaves(*loja), (Lista{GetParam().chaves[0], GetParam().chaves[1]}));
   EXPECT_TRUE(janela->LogContem("linha recusada"));
 
   AceitarNoEscritorio();
-  Executar(*loja, std::string("update ") + GetParam().tabela + " set " + GetParam().texto + "='boa'");
+  Executar(*loja, std::string("update ") + GetParam().tabela + " set " + GetParam().texto + "='boa' where " +
+                      GetParam().texto + "='RUIM'");
   ASSERT_TRUE(Enviar_());
   EXPECT_EQ(Linhas_(*escritorio), Linhas_(*loja));
   EXPECT_EQ(Chaves(*loja), GetParam().chaves);

@@ -100,13 +100,14 @@ TEST_F(Paga01Banco, PagarApagadaTiraOPagarDoEscritorioQuandoOPedidoNaoTemMais) {
   EXPECT_EQ(Tabela(*escritorio, "Historico_Paga01", "Pedido"), Tabela(*loja, "Historico_Paga01", "Pedido"));
 }
 
-TEST_F(Paga01Banco, FalhaNaLinhaParaSemRegistrarEDepoisRetoma) {
+TEST_F(Paga01Banco, LinhaRecusadaEsperaSemRegistrarEDepoisRetoma) {
   RecusarNoEscritorio("Paga01", "OBS");
   Paga(*loja, "P1", "001", "null", "'C'");
   Paga(*loja, "P2", "001", "null", "'C'", "'RUIM'");
-  EXPECT_FALSE(Enviar({tmContasAPagar}));
-  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Paga01"), Lista{"P1"});
-  EXPECT_EQ(Chaves(*loja), Lista{"P1;001;02"});
+  Paga(*loja, "P3", "001", "null", "'C'");
+  EXPECT_TRUE(Enviar({tmContasAPagar}));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Paga01 order by 1"), (Lista{"P1", "P3"}));
+  EXPECT_EQ(Chaves(*loja), (Lista{"P1;001;02", "P3;001;02"}));
   EXPECT_TRUE(janela->LogContem("linha recusada"));
   AceitarNoEscritorio();
   ASSERT_TRUE(Enviar({tmContasAPagar}));

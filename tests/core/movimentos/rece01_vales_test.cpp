@@ -191,23 +191,25 @@ TEST_F(Rece01Banco, ReprocessarRecebeDeNovoOsRecebiveisDeFuncionarios) {
   EXPECT_FALSE(DmMaster().vReprocessar);
 }
 
-// One row refused at the office: the batch writes nothing and records nothing; the next run
-// sends it whole.
-TEST_F(Rece01Banco, LoteComUltimaLinhaRecusadaNaoEscreveNemRegistra) {
+// One row refused at the office: the batch goes again row by row, so the others arrive and are
+// recorded; the refused one waits, and the next run sends it.
+TEST_F(Rece01Banco, LoteRecusadoVaiLinhaALinhaEALinhaRecusadaEspera) {
   RecusarNoEscritorio("Rece01", "Obs");
   Rece(*loja, "A1", "001");
   Rece(*loja, "A2", "001");
   Rece(*loja, "A3", "001", "'000123'", "'RUIM'");
 
-  EXPECT_FALSE(Enviar({tmVales}));
-  EXPECT_TRUE(Rece01(*escritorio).empty());
-  EXPECT_TRUE(LedgerDe(*loja, "Rece01").empty());
-  EXPECT_TRUE(LedgerDe(*escritorio, "Rece01").empty());
+  EXPECT_TRUE(Enviar({tmVales}));
+  EXPECT_EQ(Linhas(*escritorio, "select Pedido from Rece01 order by 1"), (Lista{"A1", "A2"}));
+  EXPECT_EQ(LedgerDe(*loja, "Rece01").size(), 2u);
+  EXPECT_EQ(LedgerDe(*escritorio, "Rece01").size(), 2u);
   EXPECT_TRUE(janela->LogContem("linha recusada"));
   EXPECT_NE(janela->memo2.find("update or insert into Rece01 (Pedido,Parcela,Loja,CodClie,TipoDoc,Data,"),
             std::string::npos);
-  EXPECT_NE(janela->memo2.find("values (:Pedido,:Parcela,:Loja,:CodClie,"), std::string::npos);
-  EXPECT_NE(janela->memo2.find(":Usuario_Incl,:Usuario_Bx )\r\nMatching (Pedido,Parcela)"), std::string::npos);
+  // The refused receivable alone, with its values.
+  EXPECT_NE(janela->memo2.find("values ('A3','001','02','000123',"), std::string::npos) << janela->memo2;
+  EXPECT_NE(janela->memo2.find("'CIELO',null,null,null,null,null,7,null )\r\nMatching (Pedido,Parcela)"),
+            std::string::npos);
 
   AceitarNoEscritorio();
   Executar(*loja, "update Rece01 set Obs='boa' where Pedido='A3'");
