@@ -211,21 +211,23 @@ TEST_F(PadraoTeste, SubstituicaoNumaTransacaoDoPasso) {
   EXPECT_EQ(Valor(*loja_, listaModulos), "A:N,VELHO:S");
   EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
 
-  // A row the store refuses is named and left out; the rest of the unit goes.
+  // A row the store refuses in a table emptied first: passing over it would leave the store without
+  // its old rows, so the whole unit goes back and the refusal is logged.
   DmLoja().FDConnection1.Close();  // its prepared statements would keep the old rules
   Executar(*loja_, {"alter table Loja01_Modulo add constraint CK_LM_TESTE check (ENTRAR is distinct from 'Z')"});
   Executar(*escritorio_, {"insert into Loja01_Modulo values ('01', 'W', 'S')"});
-  EXPECT_TRUE(ImportarCadastrosEmTransacao({&modulos, &lojas}, {}, *DmEscritorio().QryConsulta,
-                                           DmLoja().FDConnection1));
-  EXPECT_EQ(Valor(*loja_, listaModulos), "A:S,B:N");
-  EXPECT_EQ(Valor(*loja_, listaLojas), "01WS");
-  EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Loja01_Modulo, chave CODLOJA='01', MODULO='X': "));
+  EXPECT_FALSE(ImportarCadastrosEmTransacao({&modulos, &lojas}, {}, *DmEscritorio().QryConsulta,
+                                            DmLoja().FDConnection1));
+  EXPECT_EQ(Valor(*loja_, listaModulos), "A:N,VELHO:S");
+  EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
+  EXPECT_TRUE(janela_->LogContem("CK_LM_TESTE"));
 
   // An office table without rows leaves the store's as it is.
   Executar(*escritorio_, {"delete from Loja01_Modulo"});
   EXPECT_TRUE(ImportarCadastrosEmTransacao({&modulos, &lojas}, {}, *DmEscritorio().QryConsulta,
                                            DmLoja().FDConnection1));
-  EXPECT_EQ(Valor(*loja_, listaLojas), "01WS");
+  EXPECT_EQ(Valor(*loja_, listaModulos), "A:S,B:N");
+  EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
 
   // Without a step transaction replace is still one unit: an insert that cannot be written
   // keeps the old rows.
@@ -236,7 +238,7 @@ TEST_F(PadraoTeste, SubstituicaoNumaTransacaoDoPasso) {
   EXPECT_FALSE(Importar(Substituicao("Loja[Parâmetros]", "Loja01_Modulo",
                                      TColunas().Texto({"CODLOJA", "MODULO", "ENTRAR"}), TRegime::AutoCommit)));
   teste::cadastros::RenomearColuna(*loja_, "Loja01_Modulo", "ENTRAR_X", "ENTRAR");
-  EXPECT_EQ(Valor(*loja_, listaLojas), "01WS");
+  EXPECT_EQ(Valor(*loja_, listaLojas), "02YN");
 }
 
 TEST_F(PadraoTeste, CommitPorLinhaEsperaOcupadoEConfirmaCadaLinha) {
