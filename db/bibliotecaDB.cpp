@@ -26,6 +26,7 @@ std::string& SqlValores = ComandoSqlGlobal().valores;
 std::string& SqlAtribuicoes = ComandoSqlGlobal().atribuicoes;
 std::string& SqlCondicoes = ComandoSqlGlobal().condicoes;
 std::string UltimoErroSQL;
+bool gUltimoErroDeBloqueio = false;  // the last failed statement waited on another's lock
 TDateTime DataHoraServidor = 0;
 
 namespace {
@@ -66,6 +67,8 @@ std::string SqlDeUmaLinha(Query& query, const std::string& sql) { return SqlComV
 // database's message, and the line naming the row.
 void ReportarFalhaDeExecucao(Query& query, int linhas, const std::exception& e) {
   UltimoErroSQL = e.what();
+  const auto* banco = dynamic_cast<const fb::ErroBanco*>(&e);
+  gUltimoErroDeBloqueio = banco && fb::ErroDeBloqueio(banco->CodigoGds());
   const TLinhaRecusada recusada = AcharLinhaRecusada(query, linhas, e);
   ReportarErro(SqlParaMostrar(query, recusada.linha), UltimoErroSQL);
   if (!recusada.descricao.empty()) EscreverLinha(recusada.descricao, false, false);
@@ -140,6 +143,8 @@ void PreencherArray(Dataset& origem, Query& destino, const ListaNomes& nomes, fb
 }  // namespace
 
 int ErrosSQLReportados() { return gErrosReportados; }
+
+bool UltimoErroFoiBloqueio() { return gUltimoErroDeBloqueio; }
 
 void ErroSQLTratado(const std::string& linha) {
   --gErrosReportados;
@@ -239,6 +244,7 @@ TResultadoSelecao ProximaFatia(Query& query) {
 bool ExecutarQuery(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
+  gUltimoErroDeBloqueio = false;
   try {
     query.Close();
     query.Execute(linhas, 0);
@@ -254,13 +260,15 @@ TResultadoTentativa TentarExecutar(Query& query) { return TentarExecutar(query, 
 TResultadoTentativa TentarExecutar(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
+  gUltimoErroDeBloqueio = false;
   try {
     query.Close();
     query.Execute(linhas, 0);
     return TResultadoTentativa::Executada;
   } catch (const fb::ErroBanco& e) {
     UltimoErroSQL = e.what();
-    if (query.GetConnection().Connected() && !fb::ErroDeBloqueio(e.CodigoGds())) return TResultadoTentativa::Recusada;
+    gUltimoErroDeBloqueio = fb::ErroDeBloqueio(e.CodigoGds());
+    if (query.GetConnection().Connected() && !gUltimoErroDeBloqueio) return TResultadoTentativa::Recusada;
     ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
     return TResultadoTentativa::Interrompida;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
@@ -302,6 +310,7 @@ TFaixa ExecutarFaixa(Query& query, bool unica, int inicio, int n, TLinhaRecusada
 TResultadoLote ExecutarSaltandoRecusadas(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
+  gUltimoErroDeBloqueio = false;
   TResultadoLote r;
   const bool unica = linhas == 0;
   // Row ranges still to execute, [inicio, fim), the next one last.

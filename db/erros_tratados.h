@@ -14,6 +14,10 @@ namespace quib {
 // again): it no longer counts, and `linha` tells the log how it was handled.
 void ErroSQLTratado(const std::string& linha);
 
+// The last statement that failed waited in vain for a row another transaction holds: a wait,
+// no refusal of what it wrote.
+bool UltimoErroFoiBloqueio();
+
 // TentarExecutar over `linhas` rows of the parameter arrays as one unit (0: once). A refusal
 // leaves its message in UltimoErroSQL.
 TResultadoTentativa TentarExecutar(Query& query, int linhas);

@@ -8,7 +8,7 @@ namespace quib {
 
 TEnvioUnidade FalhaDaEscrita(const TExecucaoTipo& e) {
   const bool ligados = e.conjunto.origem.Connected() && e.conjunto.destino.Connected();
-  return ligados ? TEnvioUnidade::Recusada : TEnvioUnidade::Parar;
+  return ligados && !UltimoErroFoiBloqueio() ? TEnvioUnidade::Recusada : TEnvioUnidade::Parar;
 }
 
 void UnidadeEnviada(const TUnidadeEnvio& u) {

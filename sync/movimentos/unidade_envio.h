@@ -27,7 +27,8 @@ struct TUnidadeEnvio {
 };
 
 // A unit's write that failed, already rolled back: refused while both links are up, a stop
-// otherwise (every unit after it would fail the same way).
+// when a link is gone or the write waited on a row another transaction holds (every unit after
+// it would fail the same way, and the next run goes again).
 TEnvioUnidade FalhaDaEscrita(const TExecucaoTipo& e);
 
 // A unit that went: it leaves the registry, and the log tells when it had been refused before.
