@@ -3,10 +3,12 @@
 #include <memory>
 #include <set>
 
+#include "db/utilitarios.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/marcar_chaves.h"
 #include "sync/movimentos/selecoes_movimento.h"
+#include "sync/movimentos/unidade_envio.h"
 
 namespace quib {
 
@@ -70,13 +72,22 @@ std::vector<Lote> Dividir(Query& origem) {
   return lotes;
 }
 
-bool Registrar(TExecucaoTipo& e, const Lote& lote, int linhas) {
-  if (linhas == 0) return true;
+// Ledger keys of rows [de, ate) of the batch, in both ledgers.
+bool Registrar(TExecucaoTipo& e, const Lote& lote, int de, int ate) {
   return RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
     const ListaTextos& todas = ladoLoja ? lote.chavesLoja : lote.chavesEscritorio;
     return MarcarSincronizadosChaves(e.destino, ledger, tsClie01Circula,
-                                     ListaTextos(todas.begin(), todas.begin() + linhas));
+                                     ListaTextos(todas.begin() + de, todas.begin() + ate));
   });
+}
+
+// The source's current row as a unit, named by its group.
+TUnidadeEnvio Unidade(Dataset& origem) {
+  const std::string loja = Aparar(origem.FieldByName("Loja").AsString());
+  const std::string vendedor = Aparar(origem.FieldByName("Vendedor").AsString());
+  const TDateTime data = origem.FieldByName("Data").AsDateTime();
+  return {"Clie01_Circula", loja + ";" + vendedor + ";" + FormatarData(data), DataSemHora(data),
+          "Circulação de cliente " + loja + "/" + vendedor + "/" + FormatarData(data), true};
 }
 
 // Both arrays in one go; false leaves the transaction to be rolled back. Not reported here: the
@@ -91,20 +102,23 @@ bool TentarLote(ComandosCirculacao& c, int linhas) {
   }
 }
 
-// After a refused batch: its rows one at a time, each committed, up to the first that fails.
-// Returns how many were written.
-int GravarUmAUm(TExecucaoTipo& e, ComandosCirculacao& c, Query& origem, const Lote& lote) {
+// After a refused batch: each row a unit that may wait alone, committed and recorded on its own.
+bool EnviarUmAUm(TExecucaoTipo& e, ComandosCirculacao& c, Query& origem, const Lote& lote) {
   c.Dimensionar(1);
   for (int i = 0; i < lote.linhas; ++i) {
     origem.SetRecNo(lote.inicio + i + 1);
-    c.Vincular(origem, 0);
-    if (!ExecutarQuery(*c.apagar, 0) || !ExecutarQuery(*c.inserir, 0)) {
-      DesfazerEscrita(e);
-      return i;
-    }
-    ConfirmarEscrita(e);
+    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
+      c.Vincular(origem, 0);
+      if (!ExecutarQuery(*c.apagar, 0) || !ExecutarQuery(*c.inserir, 0)) {
+        DesfazerEscrita(e);
+        return FalhaDaEscrita(e);
+      }
+      ConfirmarEscrita(e);
+      return Registrar(e, lote, i, i + 1) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
+    });
+    if (r == TEnvioUnidade::Parar) return false;
   }
-  return lote.linhas;
+  return true;
 }
 
 bool EnviarLote(TExecucaoTipo& e, ComandosCirculacao& c, Query& origem, const Lote& lote) {
@@ -114,13 +128,18 @@ bool EnviarLote(TExecucaoTipo& e, ComandosCirculacao& c, Query& origem, const Lo
     MostrarProgressoLinha(e, e.label, origem);
     c.Vincular(origem, i);
   }
-  if (TentarLote(c, lote.linhas)) {
-    ConfirmarEscrita(e);
-    return Registrar(e, lote, lote.linhas);
+  if (!TentarLote(c, lote.linhas)) {
+    DesfazerEscrita(e);
+    return EnviarUmAUm(e, c, origem, lote);
   }
-  DesfazerEscrita(e);
-  const int gravadas = GravarUmAUm(e, c, origem, lote);
-  return Registrar(e, lote, gravadas) && gravadas == lote.linhas;
+  ConfirmarEscrita(e);
+  if (!Registrar(e, lote, 0, lote.linhas)) return false;
+  if (e.destino == daLojaParaEcritorio)
+    for (int i = 0; i < lote.linhas; ++i) {
+      origem.SetRecNo(lote.inicio + i + 1);
+      UnidadeEnviada(Unidade(origem));
+    }
+  return true;
 }
 
 }  // namespace

@@ -200,9 +200,9 @@ TEST_F(SincronizarMovimentosBanco, AspasNaLojaENoVendedorNaoQuebramNada) {
   EXPECT_TRUE(janela->memo2.empty()) << janela->memo2;
 }
 
-// Failures half-way: what was written stays, what was not recorded in both ledgers goes again,
-// and the repeat leaves no duplicates.
-TEST_F(SincronizarMovimentosBanco, LinhaRecusadaNoEscritorioParaERetomaDepois) {
+// A row the office refuses waits alone: the others are written and recorded, the run goes on,
+// and once the office takes it the rerun sends it without duplicates.
+TEST_F(SincronizarMovimentosBanco, LinhaRecusadaNoEscritorioEsperaERetomaDepois) {
   ComModulosDesconectados([&] {
     Executar(*escritorio, "create exception E_RUIM 'vendedor recusado'");
     Executar(*escritorio,
@@ -213,28 +213,30 @@ TEST_F(SincronizarMovimentosBanco, LinhaRecusadaNoEscritorioParaERetomaDepois) {
   Circula(*loja, "02", "05.03.2024", "RUIM", 2);
   Circula(*loja, "02", "05.03.2024", "Z01", 3);
 
-  EXPECT_FALSE(Enviar());
-  EXPECT_EQ(Circulacao(*escritorio), Lista{"02|05.03.2024|A01|P|1|<null>|7"});
-  EXPECT_EQ(Ledger(*loja), Lista{"Clie01_Circula|02;A01;05.03.2024|E|N"});
-  EXPECT_EQ(Ledger(*escritorio), Lista{"Clie01_Circula|02-02;A01;05.03.2024|E|N"});
+  EXPECT_TRUE(Enviar());
+  EXPECT_EQ(Circulacao(*escritorio), (Lista{"02|05.03.2024|A01|P|1|<null>|7", "02|05.03.2024|Z01|P|3|<null>|7"}));
+  EXPECT_EQ(Ledger(*loja), (Lista{"Clie01_Circula|02;A01;05.03.2024|E|N", "Clie01_Circula|02;Z01;05.03.2024|E|N"}));
+  EXPECT_EQ(Ledger(*escritorio),
+            (Lista{"Clie01_Circula|02-02;A01;05.03.2024|E|N", "Clie01_Circula|02-02;Z01;05.03.2024|E|N"}));
+  EXPECT_TRUE(janela->LogContem("Circulação de cliente 02/RUIM/05.03.2024 não enviada: "))
+      << ::testing::PrintToString(janela->logs);
   EXPECT_TRUE(janela->LogContem("vendedor recusado"));
   EXPECT_NE(janela->memo2.find("INSERT INTO Clie01_Circula"), std::string::npos);
-  EXPECT_FALSE(janela->LogContem("Importado"));
-  EXPECT_EQ(janela->lblMsgUser, "");
+  EXPECT_TRUE(janela->LogContem("Importado"));
   EXPECT_FALSE(janela->progresso.back().habilita);
 
   ComModulosDesconectados([&] { Executar(*escritorio, "drop trigger T_RUIM"); });
   Executar(*escritorio, "update Clie01_Circula set Obs='ja estava'");
   ASSERT_TRUE(Enviar());
   EXPECT_EQ(Circulacao(*escritorio), (Lista{"02|05.03.2024|A01|P|1|ja estava|7", "02|05.03.2024|RUIM|P|2|<null>|7",
-                                            "02|05.03.2024|Z01|P|3|<null>|7"}));
+                                            "02|05.03.2024|Z01|P|3|ja estava|7"}));
   EXPECT_EQ(Ledger(*loja).size(), 3u);
   EXPECT_EQ(Ledger(*escritorio).size(), 3u);
 }
 
-// Traffic goes in batches: a row refused in the middle of one leaves the rows before it written
-// and recorded on both sides (also those of earlier batches), the refused one and every later one
-// neither; the refusal is reported once, and the rerun completes without duplicates.
+// Traffic goes in batches: a row refused in the middle of one sends that batch again row by row;
+// every other row is written and recorded on both sides, the refused one waits (its group keeps
+// what the office had), is named once, and the rerun completes without duplicates.
 struct RecusaNoLote {
   const char* nome;
   const char* gatilho;  // office trigger on Clie01_Circula refusing salesman :v
@@ -263,7 +265,7 @@ class CirculacaoEmLotes : public SincronizarMovimentosBanco, public ::testing::W
   static constexpr int kTotal = 300;  // more than one batch
 };
 
-TEST_P(CirculacaoEmLotes, RecusaNoMeioDoLoteGravaERegistraSoAsAnteriores) {
+TEST_P(CirculacaoEmLotes, RecusaNoMeioDoLoteSoARecusadaEspera) {
   const RecusaNoLote& caso = GetParam();
   const std::string recusado = Vendedor(caso.recusada);
   ComModulosDesconectados([&] {
@@ -275,18 +277,25 @@ TEST_P(CirculacaoEmLotes, RecusaNoMeioDoLoteGravaERegistraSoAsAnteriores) {
   for (int i = 1; i <= kTotal; ++i) Circula(*loja, "02", "05.03.2024", Vendedor(i), i);
   if (caso.grupoJaNoEscritorio) Circula(*escritorio, "02", "05.03.2024", recusado, 0, "'antigo'");
 
-  EXPECT_FALSE(Enviar());
+  EXPECT_TRUE(Enviar());
   Lista esperado = Linhas(1, caso.recusada - 1, "02|05.03.2024|#|P|@|<null>|7");
   if (caso.grupoJaNoEscritorio) esperado.push_back("02|05.03.2024|" + recusado + "|P|0|antigo|7");
+  for (const auto& l : Linhas(caso.recusada + 1, kTotal, "02|05.03.2024|#|P|@|<null>|7")) esperado.push_back(l);
   EXPECT_EQ(Circulacao(*escritorio), esperado);
-  EXPECT_EQ(Ledger(*loja), Linhas(1, caso.recusada - 1, "Clie01_Circula|02;#;05.03.2024|E|N"));
-  EXPECT_EQ(Ledger(*escritorio), Linhas(1, caso.recusada - 1, "Clie01_Circula|02-02;#;05.03.2024|E|N"));
+  const auto semARecusada = [&](const std::string& forma) {
+    Lista l = Linhas(1, caso.recusada - 1, forma);
+    for (const auto& depois : Linhas(caso.recusada + 1, kTotal, forma)) l.push_back(depois);
+    return l;
+  };
+  EXPECT_EQ(Ledger(*loja), semARecusada("Clie01_Circula|02;#;05.03.2024|E|N"));
+  EXPECT_EQ(Ledger(*escritorio), semARecusada("Clie01_Circula|02-02;#;05.03.2024|E|N"));
+  const std::string linha = "Circulação de cliente 02/" + recusado + "/05.03.2024 não enviada: ";
   EXPECT_EQ(std::count_if(janela->logs.begin(), janela->logs.end(),
-                          [](const std::string& l) { return l.find("vendedor recusado") != std::string::npos; }),
+                          [&](const std::string& l) { return l.find(linha) != std::string::npos; }),
             1)
       << ::testing::PrintToString(janela->logs);
   EXPECT_NE(janela->memo2.find("Clie01_Circula"), std::string::npos) << janela->memo2;
-  EXPECT_FALSE(janela->LogContem("Importado"));
+  EXPECT_TRUE(janela->LogContem("Importado"));
 
   ComModulosDesconectados([&] { Executar(*escritorio, "drop trigger T_RUIM"); });
   ASSERT_TRUE(Enviar()) << ::testing::PrintToString(janela->logs);

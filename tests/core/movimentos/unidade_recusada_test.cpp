@@ -1,5 +1,5 @@
-// A receivable, payable, deleted payable, invoice, deposit group or cash closing that the office
-// refuses waits alone: the others of its kind and date go, the kinds after it still run, it is
+// A receivable, payable, deleted payable, invoice, deposit group, cash closing, voucher or customer
+// traffic row that the office refuses waits alone: the others of its kind and date go, the kinds after it still run, it is
 // named once in the log, tried again quietly, and goes once the office takes it.
 #include "pedidos_teste.h"
 #include "sync/movimentos/falhas_envio.h"
@@ -10,6 +10,22 @@ namespace {
 using teste::Executar;
 using teste::Linhas;
 using teste::Lista;
+
+// Another kind in the same run, which must still go: one row of it, and its table.
+struct OutroTipo {
+  TTipoMovimento tipo;
+  const char* insercao;
+  const char* tabela;
+};
+
+const OutroTipo kCirculacao{tmCirculacaoDeClientes,
+                            "insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes) "
+                            "values ('02', '05.03.2024', 'V1', 'P', 4)",
+                            "Clie01_Circula"};
+const OutroTipo kVale{tmVales,
+                      "insert into Vales (Cod_Vale, Data, Loja, Vendedor, Valor, Obs, Operador) "
+                      "values (9, '05.03.2024', '02', 'V1', 5, 'boa', 1)",
+                      "Vales"};
 
 // One kind's fixture: unit n (1..3) of the store with text t in the column the office checks.
 struct CasoUnidade {
@@ -25,6 +41,7 @@ struct CasoUnidade {
   const char* chave;
   const char* naoEnviada;  // its line after the kind's "Importado" line
   const char* enviada;     // its line when it finally goes
+  OutroTipo outro = kCirculacao;
 };
 
 std::string N(int n) { return std::to_string(n); }
@@ -74,6 +91,20 @@ const CasoUnidade kCasos[] = {
      "Cheq01", {"02;V1;05.03.2024", "02;V3;05.03.2024"}, "Cheq01", "02;V2;05.03.2024",
      "Fechamento de caixa 02/V2/05.03.2024 não enviado: ",
      "Fechamento de caixa 02/V2/05.03.2024 enviado; recusado nas 2 tentativas anteriores"},
+    {"Vales", tmVales, "Vales", "Obs", "Cod_Vale",
+     [](int n, const std::string& t) {
+       return "insert into Vales (Cod_Vale, Data, Loja, Vendedor, Valor, Obs, Operador) values (" + N(n) +
+              ", '05.03.2024', '02', 'V1', 12.5, " + TextoSQLAspas(t) + ", 1)";
+     },
+     "Vales", {"1", "3"}, "Vales", "2", "Vale 2 não enviado: ", "Vale 2 enviado; recusado nas 2 tentativas anteriores"},
+    {"Clie01_Circula", tmCirculacaoDeClientes, "Clie01_Circula", "Obs", "Loja, Vendedor, Data",
+     [](int n, const std::string& t) {
+       return "insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes, Obs) values ('02', "
+              "'05.03.2024', 'V" + N(n) + "', 'P', 4, " + TextoSQLAspas(t) + ")";
+     },
+     "Clie01_Circula", {"02;V1;05.03.2024", "02;V3;05.03.2024"}, "Clie01_Circula", "02;V2;05.03.2024",
+     "Circulação de cliente 02/V2/05.03.2024 não enviada: ",
+     "Circulação de cliente 02/V2/05.03.2024 enviada; recusada nas 2 tentativas anteriores", kVale},
 };
 
 void PrintTo(const CasoUnidade& c, std::ostream* os) { *os << c.nome; }
@@ -84,16 +115,15 @@ class UnidadeRecusadaBanco : public teste::PedidosBanco, public ::testing::WithP
     PedidosBanco::SetUp();
     const CasoUnidade& c = GetParam();
     for (int n = 1; n <= 3; ++n) Executar(*loja, c.unidade(n, n == 2 ? "RUIM" : "boa"));
-    // A later kind of the same run.
-    Executar(*loja, "insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes) "
-                    "values ('02', '05.03.2024', 'V1', 'P', 4)");
+    // Another kind of the same run (a later one, but for customer traffic, which runs last).
+    Executar(*loja, c.outro.insercao);
     RecusarNoEscritorio(c.tabela, c.coluna);
   }
-  // The log lines and the database errors of one run of the case's kind and customer traffic.
+  // The log lines and the database errors of one run of the case's kind and the other kind.
   std::pair<Lista, int> Rodar() {
     const size_t antes = janela->logs.size();
     const int errosAntes = ErrosSQLReportados();
-    EXPECT_TRUE(Enviar({GetParam().tipo, tmCirculacaoDeClientes}));
+    EXPECT_TRUE(Enviar({GetParam().tipo, GetParam().outro.tipo}));
     return {Lista(janela->logs.begin() + antes, janela->logs.end()), ErrosSQLReportados() - errosAntes};
   }
   static int Quantas(const Lista& linhas, const std::string& trecho) {
@@ -107,6 +137,7 @@ class UnidadeRecusadaBanco : public teste::PedidosBanco, public ::testing::WithP
     return -1;
   }
   Lista Doc(Connection& con) { return Tabela(con, GetParam().tabela, GetParam().ordem); }
+  Lista Outros() { return Linhas(*escritorio, std::string("select count(*) from ") + GetParam().outro.tabela); }
 };
 
 TEST_P(UnidadeRecusadaBanco, SoAUnidadeRecusadaEsperaENadaVaiDuasVezes) {
@@ -115,7 +146,7 @@ TEST_P(UnidadeRecusadaBanco, SoAUnidadeRecusadaEsperaENadaVaiDuasVezes) {
   EXPECT_GT(erros, 0);  // the command that ran it exits 1
   EXPECT_EQ(Chaves(*loja, c.ledger), c.chavesSemARecusada);
   EXPECT_EQ(Doc(*escritorio).size(), 2u) << testing::PrintToString(Doc(*escritorio));
-  EXPECT_EQ(Linhas(*escritorio, "select count(*) from Clie01_Circula"), Lista{"1"});  // the run went on
+  EXPECT_EQ(Outros(), Lista{"1"});  // the run went on
   const int naoEnviada = Indice(primeira, c.naoEnviada);
   ASSERT_GE(naoEnviada, 0) << testing::PrintToString(primeira);
   EXPECT_EQ(Quantas(primeira, c.naoEnviada), 1);
@@ -142,7 +173,7 @@ TEST_P(UnidadeRecusadaBanco, SoAUnidadeRecusadaEsperaENadaVaiDuasVezes) {
   EXPECT_EQ(Doc(*escritorio), Doc(*loja));
   EXPECT_EQ(Chaves(*loja, c.ledger).size(), 3u);
   EXPECT_EQ(Chaves(*escritorio, c.ledger).size(), 3u);
-  EXPECT_EQ(Linhas(*escritorio, "select count(*) from Clie01_Circula"), Lista{"1"});
+  EXPECT_EQ(Outros(), Lista{"1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, UnidadeRecusadaBanco, ::testing::ValuesIn(kCasos),
