@@ -59,12 +59,16 @@ TEST_F(ComandoMovimentosBanco, ImportarMovimentosRecebeDoEscritorio) {
   EXPECT_EQ(janela->lblMsgUser, "Importando  de movimento foi concluída");
 }
 
-// A row the office refuses stops its kind, and the log says which row and which column.
+// A row the office refuses waits alone, and the log says which row and which column; the refusal
+// still counts as a database error, so the command that ran it exits 1.
 TEST_F(ComandoMovimentosBanco, LinhaRecusadaPeloEscritorioNomeadaNoLog) {
   Executar(*loja, "alter table Clie01_Circula alter VendedorPresenca type varchar(30)");
   Executar(*loja, "insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes) "
                   "values ('02', '05.03.2024', 'V09', 'PRESENTE-O-DIA-TODO', 1)");
-  EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, Opcoes(k05_03_2024, true, {13})), 1);
+  const int errosAntes = ErrosSQLReportados();
+  EXPECT_EQ(ComandoMovimentos(daLojaParaEcritorio, Opcoes(k05_03_2024, true, {13})), 0);
+  EXPECT_GT(ErrosSQLReportados(), errosAntes);
+  EXPECT_TRUE(janela->LogContem("Circulação de cliente 02/V09/05.03.2024 não enviada: "));
   EXPECT_TRUE(janela->LogContem("Linha recusada: tabela Clie01_Circula, chave Loja='02', Vendedor='V09', "
                                 "Data='05.03.2024'; o texto da coluna VendedorPresenca tem 19 caracteres e a coluna "
                                 "comporta 10"))
