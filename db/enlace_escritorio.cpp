@@ -102,20 +102,6 @@ std::string ServidorEPorta(const Connection& conexao) {
   return servidor.find('/') == std::string::npos ? servidor + "/3050" : servidor;
 }
 
-std::string EmUmaLinha(const std::string& texto) {
-  std::string linha;
-  size_t inicio = 0;
-  while (inicio < texto.size()) {
-    size_t fim = texto.find_first_of("\r\n", inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    std::string parte = texto.substr(inicio, fim - inicio);
-    if (!linha.empty() && !parte.empty() && parte[0] == '-') parte.erase(0, 1);  // the client's continuation mark
-    if (!parte.empty()) linha += (linha.empty() ? "" : " ") + parte;
-    inicio = fim + 1;
-  }
-  return linha;
-}
-
 std::string DuracaoLegivel(Segundos duracao) {
   const long long total = std::max<long long>(0, duracao.count());
   const long long h = total / 3600, min = total / 60 % 60, s = total % 60;

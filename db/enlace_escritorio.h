@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/bibliotecaDB.h"
+#include "plataforma/texto.h"
 
 namespace quib {
 
@@ -61,9 +62,6 @@ bool EscritorioAcessivel(TTentativa tentativa);
 
 // "host/port" of a connection's server (Firebird's default port when none is written).
 std::string ServidorEPorta(const Connection& conexao);
-// The server's text on one line: its lines joined with a blank, without the client's "-" before
-// each line after the first.
-std::string EmUmaLinha(const std::string& texto);
 // "1 h 02 min 05 s", "2 min 05 s", "12 s".
 std::string DuracaoLegivel(std::chrono::seconds duracao);
 

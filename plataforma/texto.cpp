@@ -67,4 +67,18 @@ std::string Aparar(const std::string& texto) {
 
 std::string SemBrancosNasPontas(const std::string& texto) { return SemNasPontas(texto, EhBranco); }
 
+std::string EmUmaLinha(const std::string& texto, const std::string& separador) {
+  std::string linha;
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find_first_of("\r\n", inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string parte = texto.substr(inicio, fim - inicio);
+    if (!linha.empty() && !parte.empty() && parte[0] == '-') parte.erase(0, 1);
+    if (!parte.empty()) linha += (linha.empty() ? "" : separador) + parte;
+    inicio = fim + 1;
+  }
+  return linha;
+}
+
 }  // namespace quib

@@ -17,4 +17,8 @@ std::string Aparar(const std::string& texto);
 inline bool EhBranco(char c) { return c == ' ' || c == '\t'; }
 std::string SemBrancosNasPontas(const std::string& texto);
 
+// A database or client message on one line: its non-empty lines joined by `separador`, without the
+// "-" that marks each continuation line after the first.
+std::string EmUmaLinha(const std::string& texto, const std::string& separador = " ");
+
 }  // namespace quib

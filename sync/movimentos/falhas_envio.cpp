@@ -45,18 +45,6 @@ std::string SemTabulacao(std::string texto) {
 
 }  // namespace
 
-std::string MensagemEmUmaLinha(const std::string& mensagem) {
-  std::string linha, parte;
-  std::istringstream texto(mensagem);
-  while (std::getline(texto, parte)) {
-    if (!parte.empty() && parte.back() == '\r') parte.pop_back();
-    if (!linha.empty() && !parte.empty() && parte.front() == '-') parte.erase(0, 1);  // the server's continuation mark
-    if (parte.empty()) continue;
-    linha += (linha.empty() ? "" : " - ") + parte;
-  }
-  return linha;
-}
-
 std::string TextoFalhaUnidade(const TFalhaUnidade& u) {
   return "Recusado na última tentativa: " + u.tabela + " " + u.chave + " de " + FormatarData(u.data) + ", " +
          std::to_string(u.tentativas) + (u.tentativas == 1 ? " tentativa" : " tentativas") + " desde " +

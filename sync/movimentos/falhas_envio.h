@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plataforma/datahora.h"
+#include "plataforma/texto.h"
 
 namespace quib {
 
@@ -50,6 +51,6 @@ std::string TextoFalhaUnidade(const TFalhaUnidade& u);
 
 // A database message on one line: its lines joined by " - " (without the server's "-" before
 // each continuation line).
-std::string MensagemEmUmaLinha(const std::string& mensagem);
+inline std::string MensagemEmUmaLinha(const std::string& mensagem) { return EmUmaLinha(mensagem, " - "); }
 
 }  // namespace quib
