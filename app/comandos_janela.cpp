@@ -4,21 +4,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "app/controle_por_nome.h"
 #include "app/frm_atual_dad.h"
 #include "sync/comandos.h"
 
 namespace quib {
-
-namespace {
-
-template <typename T>
-T* Achar(const QObject* pai, const char* nome) {
-  T* w = pai->findChild<T*>(nome);
-  Q_ASSERT_X(w, "LigarComandos", nome);
-  return w;
-}
-
-}  // namespace
 
 // A command's exception leaves the slot for the application's exception event; the body has
 // already restored the idle look.
@@ -33,20 +23,20 @@ void LigarComandos(TFrmAtualDad& janela) {
       {"btnMoviReevioConf", ComandoConfirmarReenvio},
   };
   for (const auto& [nome, comando] : botoes)
-    QObject::connect(Achar<QAbstractButton>(&janela, nome), &QAbstractButton::clicked, &janela,
+    QObject::connect(ControlePorNome<QAbstractButton>(&janela, nome), &QAbstractButton::clicked, &janela,
                      [comando = comando] { comando(); });
 
-  QObject::connect(Achar<QAbstractButton>(&janela, "SpeedButton3"), &QAbstractButton::clicked, &janela, [&janela] {
+  QObject::connect(ControlePorNome<QAbstractButton>(&janela, "SpeedButton3"), &QAbstractButton::clicked, &janela, [&janela] {
     if (ComandoMostrarMovimentos()) janela.MostrarPagina(TFrmAtualDad::pgMovimentosSicronizar);
   });
   for (const char* nome : {"BtnVoltar", "SpeedButton4"})
-    QObject::connect(Achar<QAbstractButton>(&janela, nome), &QAbstractButton::clicked, &janela, ComandoVoltar);
+    QObject::connect(ControlePorNome<QAbstractButton>(&janela, nome), &QAbstractButton::clicked, &janela, ComandoVoltar);
   QObject::connect(&janela.PaginaConfiguracao(), &TPaginaConfiguracao::Voltar, &janela, ComandoVoltar);
 
-  const QMenu* menu = Achar<QMenu>(&janela, "PopupMenu1");
-  QObject::connect(Achar<QAction>(menu, "Recebercadastos1"), &QAction::triggered, &janela,
+  const QMenu* menu = ControlePorNome<QMenu>(&janela, "PopupMenu1");
+  QObject::connect(ControlePorNome<QAction>(menu, "Recebercadastos1"), &QAction::triggered, &janela,
                    [] { ComandoReceberCadastros(); });
-  QObject::connect(Achar<QAction>(menu, "EnviarmovimentoNovo1"), &QAction::triggered, &janela,
+  QObject::connect(ControlePorNome<QAction>(menu, "EnviarmovimentoNovo1"), &QAction::triggered, &janela,
                    [] { ComandoEnviarPendentes(); });
 }
 

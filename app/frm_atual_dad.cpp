@@ -15,6 +15,7 @@
 
 #include "app/bandeja.h"
 #include "app/comandos_janela.h"
+#include "app/controle_por_nome.h"
 #include "app/eventos_tela.h"
 #include "app/frm_mini_progresso.h"
 #include "app/frm_senha.h"
@@ -35,13 +36,6 @@ QFrame[cabecalho="true"] { background: #dde5ee; border-bottom: 1px solid #a9b8c8
 QFrame#PnlProgressBar { background: #f3f5f8; }
 QLabel#LblMsgUser { color: #1d4f91; }
 )";
-
-template <typename T>
-T* Filho(const QObject* pai, const char* nome) {
-  T* w = pai->findChild<T*>(nome);
-  Q_ASSERT_X(w, "TFrmAtualDad", nome);
-  return w;
-}
 
 }  // namespace
 
@@ -75,13 +69,13 @@ TFrmAtualDad::TFrmAtualDad(QWidget* parent)
   setCentralWidget(central);
   setStyleSheet(kEstilo);
 
-  memo1_ = Filho<QPlainTextEdit>(this, "Memo1");
-  memo2_ = Filho<QPlainTextEdit>(this, "Memo2");
-  pnlProgressBar_ = Filho<QWidget>(this, "PnlProgressBar");
-  lblCliente_ = Filho<QLabel>(pnlProgressBar_, "Lbl_Cliente");
-  gauge_ = Filho<QProgressBar>(pnlProgressBar_, "GaugeImportacao");
-  lblMsgUser_ = Filho<QLabel>(this, "LblMsgUser");
-  cabecalhoReceber_ = Filho<QWidget>(this, "PnlCabecalhoReceber");
+  memo1_ = ControlePorNome<QPlainTextEdit>(this, "Memo1");
+  memo2_ = ControlePorNome<QPlainTextEdit>(this, "Memo2");
+  pnlProgressBar_ = ControlePorNome<QWidget>(this, "PnlProgressBar");
+  lblCliente_ = ControlePorNome<QLabel>(pnlProgressBar_, "Lbl_Cliente");
+  gauge_ = ControlePorNome<QProgressBar>(pnlProgressBar_, "GaugeImportacao");
+  lblMsgUser_ = ControlePorNome<QLabel>(this, "LblMsgUser");
+  cabecalhoReceber_ = ControlePorNome<QWidget>(this, "PnlCabecalhoReceber");
   AjustarMedidor(gauge_, 0, 100);
 
   MontarMenu();
@@ -125,13 +119,13 @@ void TFrmAtualDad::LigarNavegacao() {
       {"SpeedButton10", pgConfiguracao}, {"SpeedButton2", pgReceberCadastros},
       {"BtnVoltar", pgPrincipal},        {"SpeedButton4", pgPrincipal}};
   for (const auto& [nome, pagina] : navegacao)
-    connect(Filho<QAbstractButton>(this, nome), &QAbstractButton::clicked, this,
+    connect(ControlePorNome<QAbstractButton>(this, nome), &QAbstractButton::clicked, this,
             [this, pagina = pagina] { MostrarPagina(pagina); });
-  connect(Filho<QAction>(popupMenu1_, "MostrarTela1"), &QAction::triggered, this,
+  connect(ControlePorNome<QAction>(popupMenu1_, "MostrarTela1"), &QAction::triggered, this,
           &TFrmAtualDad::MostrarTela);
-  connect(Filho<QAbstractButton>(this, "BtnMinimizarParaBandeija"), &QAbstractButton::clicked, this,
+  connect(ControlePorNome<QAbstractButton>(this, "BtnMinimizarParaBandeija"), &QAbstractButton::clicked, this,
           &TFrmAtualDad::MinimizarParaBandeja);
-  connect(Filho<QAbstractButton>(this, "SpeedButton5"), &QAbstractButton::clicked, this, &QWidget::close);
+  connect(ControlePorNome<QAbstractButton>(this, "SpeedButton5"), &QAbstractButton::clicked, this, &QWidget::close);
 }
 
 void TFrmAtualDad::MinimizarParaBandeja() { bandeja_->MinimizarParaBandeja(); }
