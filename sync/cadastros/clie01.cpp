@@ -9,7 +9,7 @@
 #include "plataforma/ocupado.h"
 #include "sync/cadastros/importacao_tabela.h"
 #include "sync/cadastros/sql_origem.h"
-#include "sync/movimentos/conjunto_sincronizacao.h"
+#include "sync/transferencia/conjunto_sincronizacao.h"
 
 namespace quib {
 

@@ -8,7 +8,7 @@
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/marcar_chaves.h"
 #include "sync/movimentos/selecoes_movimento.h"
-#include "sync/movimentos/unidade_envio.h"
+#include "sync/movimentos/transferencia_linhas.h"
 
 namespace quib {
 
@@ -18,7 +18,7 @@ const ListaNomes kGrupo = {"Loja", "Vendedor", "Data"};
 const ListaNomes kColunas = {"Loja", "Data", "Vendedor", "VendedorPresenca", "QtClientes", "Obs", "Cod_Usr"};
 
 // Rows of one batch: one array execution of each statement, one commit, one ledger mark per side.
-constexpr int kLinhasPorLote = 250;
+constexpr size_t kLinhasPorLote = 250;
 
 // The group delete and the insert, prepared once for the run on the target's transaction.
 struct ComandosCirculacao {
@@ -43,41 +43,33 @@ struct ComandosCirculacao {
   std::unique_ptr<Query> apagar, inserir;
 };
 
-// A batch: `linhas` source rows from `inicio` (0-based), with their ledger keys of each side.
-struct Lote {
-  int inicio = 0, linhas = 0;
-  ListaTextos chavesLoja, chavesEscritorio;
-};
-
 // Batches in source order. A group seen again starts a new batch: its delete must remove the
 // row the earlier one wrote, as when every row went on its own.
-std::vector<Lote> Dividir(Query& origem) {
-  std::vector<Lote> lotes;
+std::vector<TLoteLinhas> Dividir(Query& origem) {
+  std::vector<TLoteLinhas> lotes;
   std::set<std::string> grupos;
   for (origem.First(); !origem.Eof(); origem.Next()) {
-    const std::string loja = origem.FieldByName("Loja").AsString();
-    const std::string vendedor = origem.FieldByName("Vendedor").AsString();
-    const TDateTime data = origem.FieldByName("Data").AsDateTime();
-    std::string chave = ChaveSincClie01Circula(true, loja, vendedor, data);
-    if (lotes.empty() || lotes.back().linhas == kLinhasPorLote || grupos.count(chave)) {
-      lotes.push_back({origem.RecNo() - 1, 0, {}, {}});
+    std::string chave = ChaveSincClie01Circula(true, origem.FieldByName("Loja").AsString(),
+                                               origem.FieldByName("Vendedor").AsString(),
+                                               origem.FieldByName("Data").AsDateTime());
+    if (lotes.empty() || lotes.back().size() == kLinhasPorLote || grupos.count(chave)) {
+      lotes.emplace_back();
       grupos.clear();
     }
-    Lote& lote = lotes.back();
-    ++lote.linhas;
-    lote.chavesEscritorio.push_back(ChaveSincClie01Circula(false, loja, vendedor, data));
-    lote.chavesLoja.push_back(chave);
+    lotes.back().push_back(origem.RecNo());
     grupos.insert(std::move(chave));
   }
   return lotes;
 }
 
-// Ledger keys of rows [de, ate) of the batch, in both ledgers.
-bool Registrar(TExecucaoTipo& e, const Lote& lote, int de, int ate) {
+// Ledger keys of the rows, in both ledgers.
+bool Registrar(TExecucaoTipo& e, Query& origem, const TLoteLinhas& linhas) {
   return RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
-    const ListaTextos& todas = ladoLoja ? lote.chavesLoja : lote.chavesEscritorio;
-    return MarcarSincronizadosChaves(e.destino, ledger, tsClie01Circula,
-                                     ListaTextos(todas.begin() + de, todas.begin() + ate));
+    const ListaTextos chaves = ValoresDasLinhas(origem, linhas, [ladoLoja](Dataset& o) {
+      return ChaveSincClie01Circula(ladoLoja, o.FieldByName("Loja").AsString(), o.FieldByName("Vendedor").AsString(),
+                                    o.FieldByName("Data").AsDateTime());
+    });
+    return MarcarSincronizadosChaves(e.destino, ledger, tsClie01Circula, chaves);
   });
 }
 
@@ -90,69 +82,48 @@ TUnidadeEnvio Unidade(Dataset& origem) {
           "Circulação de cliente " + loja + "/" + vendedor + "/" + FormatarData(data), true};
 }
 
-// Both arrays in one go; false leaves the transaction to be rolled back. Not reported here: the
-// rows then go one by one and the one refused is reported with its own values.
-bool TentarLote(ComandosCirculacao& c, int linhas) {
+// Both arrays in one go; a refusal leaves the transaction to be rolled back. Not reported here:
+// the rows then go one by one and the one refused is reported with its own values.
+TResultadoTentativa TentarLote(ComandosCirculacao& c, int linhas) {
   try {
     c.apagar->Execute(linhas);
     c.inserir->Execute(linhas);
-    return true;
+    return TResultadoTentativa::Executada;
   } catch (const std::exception&) {
-    return false;
+    return TResultadoTentativa::Recusada;
   }
 }
 
-// After a refused batch: each row a unit that may wait alone, committed and recorded on its own.
-bool EnviarUmAUm(TExecucaoTipo& e, ComandosCirculacao& c, Query& origem, const Lote& lote) {
-  c.Dimensionar(1);
-  for (int i = 0; i < lote.linhas; ++i) {
-    origem.SetRecNo(lote.inicio + i + 1);
-    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
-      c.Vincular(origem, 0);
-      if (!ExecutarQuery(*c.apagar, 0) || !ExecutarQuery(*c.inserir, 0)) {
-        DesfazerEscrita(e);
-        return FalhaDaEscrita(e);
-      }
-      ConfirmarEscrita(e);
-      return Registrar(e, lote, i, i + 1) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
-    });
-    if (r == TEnvioUnidade::Parar) return false;
-  }
-  return true;
-}
-
-bool EnviarLote(TExecucaoTipo& e, ComandosCirculacao& c, Query& origem, const Lote& lote) {
-  c.Dimensionar(lote.linhas);
-  origem.SetRecNo(lote.inicio + 1);
-  for (int i = 0; i < lote.linhas; ++i, origem.Next()) {
-    MostrarProgressoLinha(e, e.label, origem);
-    c.Vincular(origem, i);
-  }
-  if (!TentarLote(c, lote.linhas)) {
-    DesfazerEscrita(e);
-    return EnviarUmAUm(e, c, origem, lote);
-  }
-  ConfirmarEscrita(e);
-  if (!Registrar(e, lote, 0, lote.linhas)) return false;
-  if (e.destino == daLojaParaEcritorio)
-    for (int i = 0; i < lote.linhas; ++i) {
-      origem.SetRecNo(lote.inicio + i + 1);
-      UnidadeEnviada(Unidade(origem));
-    }
-  return true;
+// The statements are prepared with the first batch, not for an empty selection.
+TTransferenciaLinhas Circulacao(TExecucaoTipo& e, std::unique_ptr<ComandosCirculacao>& c) {
+  auto comandos = [&e, &c]() -> ComandosCirculacao& {
+    if (!c) c = std::make_unique<ComandosCirculacao>(e);
+    return *c;
+  };
+  return {.titulo = e.label,
+          .unidade = Unidade,
+          .array = TEscritaArray{.preparar = [comandos](int linhas) { comandos().Dimensionar(linhas); },
+                                 .vincular =
+                                     [comandos](Dataset& o, int linha) {
+                                       comandos().Vincular(o, linha);
+                                       return true;
+                                     },
+                                 .tentar = [comandos](int linhas) { return TentarLote(comandos(), linhas); },
+                                 .executar =
+                                     [comandos] {
+                                       return ExecutarQuery(*comandos().apagar, 0) &&
+                                              ExecutarQuery(*comandos().inserir, 0);
+                                     }},
+          .lotes = Dividir,
+          .registrar = [&e](Query& o, const TLoteLinhas& linhas) { return Registrar(e, o, linhas); }};
 }
 
 }  // namespace
 
 bool SincronizarClie01Circula(TExecucaoTipo& e) {
-  Query& origem = *e.conjunto.QryOrigem1;
-  MostrarInicioTabela(e, e.label);
-  if (!AbrirSQL(origem, SqlSelectClie01Circula(e.destino, e.filtrarPorData, e.data), true)) return true;
-  ComandosCirculacao comandos(e);
-  for (const Lote& lote : Dividir(origem))
-    if (!EnviarLote(e, comandos, origem, lote)) return false;
-  EncerrarTabela(e, origem);
-  return true;
+  std::unique_ptr<ComandosCirculacao> comandos;
+  return TransferirSelecao(e, *e.conjunto.QryOrigem1, SqlSelectClie01Circula(e.destino, e.filtrarPorData, e.data),
+                           Circulacao(e, comandos));
 }
 
 }  // namespace quib

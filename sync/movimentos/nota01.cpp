@@ -6,7 +6,7 @@
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/selecoes_movimento.h"
-#include "sync/movimentos/unidade_envio.h"
+#include "sync/movimentos/transferencia_linhas.h"
 
 namespace quib {
 
@@ -47,24 +47,15 @@ TUnidadeEnvio Unidade(Dataset& nota) {
 }
 
 // The invoice pass of a kind: each invoice a unit that may wait alone; the invoices of an order
-// the target refused wait with it.
-bool EnviarNotasDoTipo(TExecucaoTipo& e, Query& origem, const std::string& titulo) {
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    MostrarProgressoLinha(e, titulo, origem);
-    if (EsperaPeloPedido(e, origem)) continue;
-    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
-      bool registrar = false;
-      if (!SincronizarNota01Registro(e, origem, registrar)) {
-        DesfazerEscrita(e);
-        return FalhaDaEscrita(e);
-      }
-      ConfirmarEscrita(e);
-      return !registrar || Registrar(e, ChaveDaLinha(origem)) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
-    });
-    if (r == TEnvioUnidade::Parar) return false;
-  }
-  EncerrarTabela(e, origem);
-  return true;
+// the target refused wait with it. An invoice is recorded once it holds what makes it final.
+TTransferenciaLinhas NotasDoTipo(TExecucaoTipo& e, const std::string& titulo, bool& registrar) {
+  return {.titulo = titulo,
+          .unidade = Unidade,
+          .espera = [&e](Dataset& o) { return EsperaPeloPedido(e, o); },
+          .escrever = [&e, &registrar](Dataset& o) { return SincronizarNota01Registro(e, o, registrar); },
+          .registrar = [&e, &registrar](Query& o, const TLoteLinhas&) {
+            return !registrar || Registrar(e, ChaveDaLinha(o));
+          }};
 }
 
 }  // namespace
@@ -104,17 +95,19 @@ bool SincronizarNota01(TExecucaoTipo& e, const std::string& pedido, ChavesNota01
     case TResultadoSelecao::Vazia: return true;
     case TResultadoSelecao::ComLinhas: break;
   }
-  if (doTipo) return EnviarNotasDoTipo(e, origem, titulo);
-  // One order's invoices: part of the order's unit, which its caller commits and records.
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    MostrarProgressoLinha(e, titulo, origem);
+  if (doTipo) {
     bool registrar = false;
-    if (!SincronizarNota01Registro(e, origem, registrar)) return false;
-    if (registrar && escritas) escritas->push_back(ChaveDaLinha(origem));
+    if (!TransferirLinhas(e, origem, NotasDoTipo(e, titulo, registrar))) return false;
+    EncerrarTabela(e, origem);
+    return true;
   }
-  e.conjunto.QryDestino->Close();
-  origem.Close();
-  return true;
+  // One order's invoices: part of the order's unit, which its caller commits and records.
+  return EscreverLinhasDoPedido(e, origem, titulo, [&](Dataset& nota) {
+    bool registrar = false;
+    if (!SincronizarNota01Registro(e, nota, registrar)) return false;
+    if (registrar && escritas) escritas->push_back(ChaveDaLinha(nota));
+    return true;
+  });
 }
 
 bool RegistrarNota01(const TExecucaoTipo& e, const ChavesNota01& chaves) {

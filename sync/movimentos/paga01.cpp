@@ -4,7 +4,7 @@
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/convencoes_transferencia.h"
 #include "sync/movimentos/selecoes_movimento.h"
-#include "sync/movimentos/unidade_envio.h"
+#include "sync/movimentos/transferencia_linhas.h"
 
 namespace quib {
 
@@ -54,50 +54,34 @@ TUnidadeEnvio Unidade(Dataset& origem, const std::string& tabela, const std::str
           nome + " " + Aparar(c.pedido) + "/" + Aparar(c.parcela) + "/" + Aparar(c.loja), true};
 }
 
-using Escrita = bool (*)(Query& destino, Dataset& origem);
-
-// Each source row as a unit that may wait alone: written, committed, recorded; then the close
-// of the table. False when the loop stopped.
-bool EnviarLinhas(TExecucaoTipo& e, Query& origem, const std::string& titulo, const std::string& tabela,
-                  const std::string& nome, Escrita escrever) {
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    MostrarProgressoLinha(e, titulo, origem);
-    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem, tabela, nome), [&] {
-      if (!escrever(*e.conjunto.QryDestino, origem)) {
-        DesfazerEscrita(e);
-        return FalhaDaEscrita(e);
-      }
-      ConfirmarEscrita(e);
-      return Registrar(e, ChaveDaLinha(origem)) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
-    });
-    if (r == TEnvioUnidade::Parar) return false;
-  }
-  EncerrarTabela(e, origem);
-  return true;
+// Each source row a unit that may wait alone: written, committed, recorded.
+TTransferenciaLinhas Linhas(TExecucaoTipo& e, const std::string& titulo, const std::string& tabela,
+                            const std::string& nome, bool (*escrever)(Query& destino, Dataset& origem)) {
+  return {.titulo = titulo,
+          .unidade = [tabela, nome](Dataset& o) { return Unidade(o, tabela, nome); },
+          .escrever = [&e, escrever](Dataset& o) { return escrever(*e.conjunto.QryDestino, o); },
+          .registrar = [&e](Query& o, const TLoteLinhas&) { return Registrar(e, ChaveDaLinha(o)); }};
 }
+
+bool EscreverPaga01(Query& destino, Dataset& origem) { return Upsert(destino, origem, kColunasPaga01, "Paga01"); }
 
 }  // namespace
 
 bool SincronizarPaga01(TExecucaoTipo& e, const std::string& pedido, bool despesasDaLoja, ChavesPaga01* escritas) {
   const std::string umPedido = Aparar(pedido);
-  const bool doTipo = umPedido.empty();
-  Query& origem = doTipo ? *e.conjunto.QryOrigem1 : *e.conjunto.QryOrigem2;
-  const std::string titulo = doTipo ? e.label : e.label + "[Pag=" + umPedido + "]";
-  MostrarInicioTabela(e, titulo);
-  if (!AbrirSQL(origem, SqlSelectPaga01(e.destino, e.filtrarPorData, umPedido, despesasDaLoja, e.data), true))
-    return true;
-  if (doTipo)
-    return EnviarLinhas(e, origem, titulo, "Paga01", "Conta a pagar",
-                        [](Query& d, Dataset& o) { return Upsert(d, o, kColunasPaga01, "Paga01"); });
+  const std::string sql = SqlSelectPaga01(e.destino, e.filtrarPorData, umPedido, despesasDaLoja, e.data);
+  if (umPedido.empty())
+    return TransferirSelecao(e, *e.conjunto.QryOrigem1, sql, Linhas(e, e.label, "Paga01", "Conta a pagar", EscreverPaga01));
   // One order's payables: part of the order's unit, which its caller commits and records.
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    MostrarProgressoLinha(e, titulo, origem);
-    if (!Upsert(*e.conjunto.QryDestino, origem, kColunasPaga01, "Paga01")) return false;
-    if (escritas) escritas->push_back(ChaveDaLinha(origem));
-  }
-  e.conjunto.QryDestino->Close();
-  origem.Close();
-  return true;
+  const std::string titulo = e.label + "[Pag=" + umPedido + "]";
+  Query& origem = *e.conjunto.QryOrigem2;
+  MostrarInicioTabela(e, titulo);
+  if (!AbrirSQL(origem, sql, true)) return true;
+  return EscreverLinhasDoPedido(e, origem, titulo, [&](Dataset& o) {
+    if (!EscreverPaga01(*e.conjunto.QryDestino, o)) return false;
+    if (escritas) escritas->push_back(ChaveDaLinha(o));
+    return true;
+  });
 }
 
 bool RegistrarPaga01(const TExecucaoTipo& e, const ChavesPaga01& chaves) {
@@ -107,11 +91,9 @@ bool RegistrarPaga01(const TExecucaoTipo& e, const ChavesPaga01& chaves) {
 }
 
 bool SincronizarHistoricoPaga01(TExecucaoTipo& e) {
-  Query& origem = *e.conjunto.QryOrigem1;
-  const std::string titulo = e.label + " apagadas";
-  MostrarInicioTabela(e, titulo);
-  if (!AbrirSQL(origem, SqlSelectHistoricoPaga01(e.destino, e.filtrarPorData, e.data), true)) return true;
-  return EnviarLinhas(e, origem, titulo, "Historico_Paga01", "Conta a pagar apagada", EscreverHistorico);
+  return TransferirSelecao(e, *e.conjunto.QryOrigem1, SqlSelectHistoricoPaga01(e.destino, e.filtrarPorData, e.data),
+                           Linhas(e, e.label + " apagadas", "Historico_Paga01", "Conta a pagar apagada",
+                                  EscreverHistorico));
 }
 
 }  // namespace quib

@@ -1,7 +1,6 @@
 #include "sync/movimentos/rece01.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "db/erros_tratados.h"
 #include "db/utilitarios.h"
@@ -10,7 +9,7 @@
 #include "sync/movimentos/mapear_cliente.h"
 #include "sync/movimentos/marcar_sincronizado.h"
 #include "sync/movimentos/selecoes_movimento.h"
-#include "sync/movimentos/unidade_envio.h"
+#include "sync/movimentos/transferencia_linhas.h"
 
 namespace quib {
 
@@ -116,65 +115,22 @@ TUnidadeEnvio Unidade(Dataset& origem) {
           "Conta a receber " + pedido + "/" + parcela, true};
 }
 
-// After a refused batch: each receivable alone, so only the refused one waits.
-bool EnviarUmAUm(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, const std::function<bool()>& espera) {
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    if (espera()) continue;
-    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
-      Preparar(*e.conjunto.QryDestino, colunas, 1);
-      if (!Vincular(e, origem, colunas, 0)) {
-        DesfazerEscrita(e);
-        return TEnvioUnidade::Parar;
-      }
-      if (!ExecutarQuery(*e.conjunto.QryDestino, 1)) {
-        DesfazerEscrita(e);
-        return FalhaDaEscrita(e);
-      }
-      ConfirmarEscrita(e);
-      return Registrar(e, {Chave(origem)}) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
-    });
-    if (r == TEnvioUnidade::Parar) return false;
-  }
-  return true;
-}
-
 // The source's rows as one batch: bound, executed once, committed, recorded in both ledgers.
 // A batch the target refuses goes again row by row. porData: a selection by date, where the
 // receivables of a refused order wait with it (a list names orders that went).
-bool EnviarLote(TExecucaoTipo& e, Query& origem, const ConjuntoColunas& colunas, bool comProgresso, bool porData) {
-  const std::function<bool()> espera = [&] { return porData && EsperaPeloPedido(e, origem); };
-  int n = 0;
-  for (origem.First(); !origem.Eof(); origem.Next())
-    if (!espera()) ++n;
-  if (n == 0) return true;
-  Preparar(*e.conjunto.QryDestino, colunas, n);
-  ListaTextos chaves;
-  chaves.reserve(n);
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    if (comProgresso) MostrarProgressoLinha(e, "", origem);
-    if (espera()) continue;
-    if (!Vincular(e, origem, colunas, static_cast<int>(chaves.size()))) {
-      DesfazerEscrita(e);
-      return false;
-    }
-    chaves.push_back(Chave(origem));
-  }
-  switch (TentarExecutar(*e.conjunto.QryDestino, n)) {
-    case TResultadoTentativa::Executada:
-      ConfirmarEscrita(e);
-      if (!Registrar(e, chaves)) return false;
-      if (e.destino == daLojaParaEcritorio)
-        for (origem.First(); !origem.Eof(); origem.Next())
-          if (!espera()) UnidadeEnviada(Unidade(origem));
-      return true;
-    case TResultadoTentativa::Interrompida:  // reported
-      DesfazerEscrita(e);
-      return false;
-    case TResultadoTentativa::Recusada:
-      DesfazerEscrita(e);
-      return EnviarUmAUm(e, origem, colunas, espera);
-  }
-  return false;
+TTransferenciaLinhas Receber(TExecucaoTipo& e, const ConjuntoColunas& colunas, bool comProgresso, bool porData) {
+  Query& destino = *e.conjunto.QryDestino;
+  TTransferenciaLinhas t{
+      .progresso = comProgresso,
+      .unidade = Unidade,
+      .array = TEscritaArray{.preparar = [&destino, &colunas](int linhas) { Preparar(destino, colunas, linhas); },
+                             .vincular = [&e, &colunas](Dataset& o, int linha) { return Vincular(e, o, colunas, linha); },
+                             .tentar = [&destino](int linhas) { return TentarExecutar(destino, linhas); },
+                             .executar = [&destino] { return ExecutarQuery(destino, 1); }},
+      .registrar = [&e](Query& o, const TLoteLinhas& linhas) { return Registrar(e, ValoresDasLinhas(o, linhas, Chave)); },
+  };
+  if (porData) t.espera = [&e](Dataset& o) { return EsperaPeloPedido(e, o); };
+  return t;
 }
 
 std::string Selecao(const TExecucaoTipo& e, const ListaTextos& pedidos) {
@@ -188,7 +144,8 @@ bool SincronizarRece01(TExecucaoTipo& e, const ListaTextos& pedidos) {
   Query& origem = *e.conjunto.QryOrigem2;
   MostrarInicioTabela(e, "");
   if (pedidos.empty()) {
-    if (AbrirSQL(origem, Selecao(e, pedidos), true) && !EnviarLote(e, origem, Completo(), false, true)) return false;
+    if (AbrirSQL(origem, Selecao(e, pedidos), true) && !TransferirLinhas(e, origem, Receber(e, Completo(), false, true)))
+      return false;
   } else {
     for (size_t inicio = 0; inicio < pedidos.size(); inicio += kPedidosPorLoteRece01) {
       const ListaTextos lote(pedidos.begin() + inicio,
@@ -199,7 +156,7 @@ bool SincronizarRece01(TExecucaoTipo& e, const ListaTextos& pedidos) {
         case TResultadoSelecao::Vazia:
           break;
         case TResultadoSelecao::ComLinhas:
-          if (!EnviarLote(e, origem, Completo(), false, false)) return false;
+          if (!TransferirLinhas(e, origem, Receber(e, Completo(), false, false))) return false;
           break;
       }
     }
@@ -213,7 +170,7 @@ bool SincronizarRece01Funcionarios(TExecucaoTipo& e) {
   Query& origem = *e.conjunto.QryOrigem2;
   MostrarInicioTabela(e, "");
   if (!AbrirSQL(origem, SqlSelectRece01Funcionarios(e.destino, e.filtrarPorData, e.data), true)) return true;
-  if (!EnviarLote(e, origem, DeFuncionarios(), true, true)) return false;
+  if (!TransferirLinhas(e, origem, Receber(e, DeFuncionarios(), true, true))) return false;
   EncerrarTabela(e, origem);
   return true;
 }

@@ -8,7 +8,7 @@
 #include "sync/movimentos/marcar_sincronizado.h"
 #include "sync/movimentos/rece01.h"
 #include "sync/movimentos/selecoes_movimento.h"
-#include "sync/movimentos/unidade_envio.h"
+#include "sync/movimentos/transferencia_linhas.h"
 
 namespace quib {
 
@@ -47,56 +47,24 @@ TUnidadeEnvio Unidade(Dataset& origem) {
   return {"Vales", codigo, DataSemHora(origem.FieldByName("Data").AsDateTime()), "Vale " + codigo, false};
 }
 
-// After a refused batch: each voucher a unit that may wait alone. The orders of those that went
-// go into pedidos.
-bool EnviarUmAUm(TExecucaoTipo& e, Query& origem, ListaTextos& pedidos) {
-  Query& destino = *e.conjunto.QryDestino;
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    const int codigo = origem.FieldByName("Cod_Vale").AsInteger();
-    const TEnvioUnidade r = EnviarUnidade(e, Unidade(origem), [&] {
-      Preparar(destino, 1);
-      Vincular(origem, destino, 0);
-      if (!ExecutarQuery(destino, 1)) {
-        DesfazerEscrita(e);
-        return FalhaDaEscrita(e);
-      }
-      ConfirmarEscrita(e);
-      return Registrar(e, {codigo}) ? TEnvioUnidade::Enviada : TEnvioUnidade::Parar;
-    });
-    if (r == TEnvioUnidade::Parar) return false;
-    if (r == TEnvioUnidade::Enviada) pedidos.push_back(PedidoDoVale(codigo));
-  }
-  return true;
-}
-
 // The vouchers as one batch, committed and recorded; a batch the target refuses goes again
 // voucher by voucher. pedidos: the orders of the vouchers that went.
-bool EnviarVales(TExecucaoTipo& e, Query& origem, ListaTextos& pedidos) {
+TTransferenciaLinhas Vales(TExecucaoTipo& e, ListaTextos& pedidos) {
   Query& destino = *e.conjunto.QryDestino;
-  const int n = origem.RecordCount();
-  Preparar(destino, n);
-  ListaInteiros codigos;
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    MostrarProgressoLinha(e, e.label, origem);
-    Vincular(origem, destino, origem.RecNo() - 1);
-    codigos.push_back(origem.FieldByName("Cod_Vale").AsInteger());
-  }
-  switch (TentarExecutar(destino, n)) {
-    case TResultadoTentativa::Executada: break;
-    case TResultadoTentativa::Interrompida:  // reported
-      DesfazerEscrita(e);
-      return false;
-    case TResultadoTentativa::Recusada:
-      DesfazerEscrita(e);
-      return EnviarUmAUm(e, origem, pedidos);
-  }
-  ConfirmarEscrita(e);
-  if (!Registrar(e, codigos)) return false;
-  for (origem.First(); !origem.Eof(); origem.Next()) {
-    if (e.destino == daLojaParaEcritorio) UnidadeEnviada(Unidade(origem));
-    pedidos.push_back(PedidoDoVale(origem.FieldByName("Cod_Vale").AsInteger()));
-  }
-  return true;
+  auto codigo = [](Dataset& o) { return o.FieldByName("Cod_Vale").AsInteger(); };
+  return {.titulo = e.label,
+          .unidade = Unidade,
+          .array = TEscritaArray{.preparar = [&destino](int linhas) { Preparar(destino, linhas); },
+                                 .vincular =
+                                     [&destino](Dataset& o, int linha) {
+                                       Vincular(o, destino, linha);
+                                       return true;
+                                     },
+                                 .tentar = [&destino](int linhas) { return TentarExecutar(destino, linhas); },
+                                 .executar = [&destino] { return ExecutarQuery(destino, 1); }},
+          .registrar =
+              [&e, codigo](Query& o, const TLoteLinhas& linhas) { return Registrar(e, ValoresDasLinhas(o, linhas, codigo)); },
+          .enviada = [&pedidos, codigo](Dataset& o) { pedidos.push_back(PedidoDoVale(codigo(o))); }};
 }
 
 }  // namespace
@@ -106,7 +74,7 @@ bool SincronizarVales(TExecucaoTipo& e) {
   MostrarInicioTabela(e, e.label);
   if (!AbrirSQL(origem, SqlSelectVales(e.destino, e.filtrarPorData, e.data), true)) return true;
   ListaTextos pedidos;
-  if (!EnviarVales(e, origem, pedidos)) return false;
+  if (!TransferirLinhas(e, origem, Vales(e, pedidos))) return false;
   // The receivables of the vouchers that went (an empty list would mean every receivable).
   if (!pedidos.empty() && !SincronizarRece01(e, pedidos)) {
     DesfazerEscrita(e);

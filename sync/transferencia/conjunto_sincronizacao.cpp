@@ -1,4 +1,4 @@
-#include "sync/movimentos/conjunto_sincronizacao.h"
+#include "sync/transferencia/conjunto_sincronizacao.h"
 
 #include "db/modulos.h"
 
