@@ -39,8 +39,6 @@ TTabelaCadastro Lugar(std::string titulo, std::string tabela, TColunas colunas, 
           .tabela = std::move(tabela),
           .colunas = std::move(colunas),
           .chaves = std::move(chaves),
-          .modo = TModoEscrita::LoteUpsert,
-          .laco = TLaco::A,
           .exibicao = TExibicao::RegraK(),
           .regime = TRegime::AutoCommit};
 }

@@ -22,8 +22,6 @@ TTabelaCadastro FornGrupo(const std::string& titulo) {
       .chaves = "Grupo_Forn",
       .modo = TModoEscrita::LinhaUpsert,
       .laco = TLaco::B,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
   };
 }
 
@@ -48,8 +46,6 @@ TTabelaCadastro Forn01(const std::string& titulo) {
       .chaves = "CodForn",
       .modo = TModoEscrita::LinhaUpsert,
       .laco = TLaco::B,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
   };
 }
 

@@ -20,10 +20,6 @@ const TTabelaCadastro& CadastroGrup01() {
                      .Flutuante({"Entrou", "Saiu", "AEntrar", "Cobertura"})
                      .Texto({"Pedido_Lote"}),
       .chaves = "Grupo",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
   };
   return grup01;
 }

@@ -190,6 +190,18 @@ bool ImportarTabela(const TTabelaCadastro& t, const TFiltro& f, Query& origem, Q
   return true;
 }
 
+TTabelaCadastro TabelaPorLinha(std::string titulo, std::string tabela, const std::string& base, TColunas colunas,
+                               std::string chaves, TRegime regime) {
+  return {.titulo = std::move(titulo),
+          .tabela = std::move(tabela),
+          .origem = OrigemFixa(base),
+          .colunas = std::move(colunas),
+          .chaves = std::move(chaves),
+          .modo = TModoEscrita::LinhaUpsert,
+          .laco = TLaco::B,
+          .regime = regime};
+}
+
 bool ImportarCadastro(const TTabelaCadastro& t, const TFiltro& f, Query& pQryEscritorio, Query& pQryLoja) {
   switch (t.regime) {
     case TRegime::AutoCommit:

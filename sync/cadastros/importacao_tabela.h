@@ -94,6 +94,7 @@ inline std::function<std::string(const TFiltro&)> OrigemFixa(const std::string& 
 // A row-level piece of a table's own; false ends the step with false.
 using TAcaoLinha = std::function<bool(Dataset& origem, Query& destino)>;
 
+// Unless an entry says otherwise: one batch upsert, every row shown, each statement committed.
 struct TTabelaCadastro {
   std::string titulo{};
   std::string tabela{};
@@ -124,6 +125,10 @@ struct TTabelaCadastro {
   // bytes at a time, all slices one unit.
   size_t fatiaEmBytes = 0;
 };
+
+// A table read whole through a fixed selection and written row by row (mode 2, loop B).
+TTabelaCadastro TabelaPorLinha(std::string titulo, std::string tabela, const std::string& base, TColunas colunas,
+                               std::string chaves, TRegime regime = TRegime::AutoCommit);
 
 // ---- Progress and log texts ----
 void MostrarAbrir(TDestinoAtualizacao pDestino, const std::string& titulo);

@@ -26,28 +26,15 @@ bool GravarCertificado(Dataset& origem, Query& destino) {
   return ok;
 }
 
-TTabelaCadastro PorLinha(std::string titulo, std::string tabela, const std::string& base, TColunas colunas,
-                         std::string chaves) {
-  return {.titulo = std::move(titulo),
-          .tabela = std::move(tabela),
-          .origem = OrigemFixa(base),
-          .colunas = std::move(colunas),
-          .chaves = std::move(chaves),
-          .modo = TModoEscrita::LinhaUpsert,
-          .laco = TLaco::B,
-          .exibicao = TExibicao::TodaLinha(),
-          .regime = TRegime::TransacaoDoPasso};
-}
-
 const TTabelaCadastro& CadastroLoja01() {
   static const TTabelaCadastro t = [] {
-    TTabelaCadastro l = PorLinha(
+    TTabelaCadastro l = TabelaPorLinha(
         "Loja", "Loja01", SqlOrigem.Loja01,
         TColunas().Texto({"CodLoja", "DESCLOJA", "ATIVA", "CNPJ", "INSCR", "RAZAO_SOCIAL", "COD_CIDA", "COD_UF",
                           "CIDADE", "UF", "TELEFONE", "ENDERECO", "BAIRRO", "NUMERO", "CEP", "TEM_CARTAO_POS",
                           "PERFIL", "DATA_CAD", "EMAIL", "TABELAPRECO", "TAXA_ENTREGA", "OBSECF", "OBSNFE",
                           "NFECERT_NUMSERIE"}),
-        "CodLoja");
+        "CodLoja", TRegime::TransacaoDoPasso);
     l.aposLinha = GravarCertificado;
     return l;
   }();
@@ -60,7 +47,7 @@ const TTabelaCadastro& CadastroLoja01CC() {
     c.Texto({"ID", "LOJA", "BANCO", "CARTEIRA", "CEDENTE", "AGENCIA", "AGENCIA_DIG", "CONTA", "CONTA_DIG", "ATIVO",
              "MORA", "MULTA", "PROTESTO", "NOSSONUMERO", "REMESSA", "LOTE", "ACEITE"})
         .Texto(Serie("MENSAGEM", 1, 8));
-    return PorLinha("Loja[CC]", "Loja01_CC", SqlOrigem.Loja01_CC, c, "ID");
+    return TabelaPorLinha("Loja[CC]", "Loja01_CC", SqlOrigem.Loja01_CC, c, "ID", TRegime::TransacaoDoPasso);
   }();
   return t;
 }
@@ -72,7 +59,6 @@ const TTabelaCadastro& CadastroLoja01Modulo() {
       .origem = OrigemFixa(SqlOrigem.Loja01_Modulo),
       .colunas = TColunas().Texto({"CODLOJA", "MODULO", "ENTRAR"}),
       .modo = TModoEscrita::Substituir,
-      .laco = TLaco::A,
       .exibicao = TExibicao::RegraK(),
       .regime = TRegime::TransacaoDoPasso,
   };

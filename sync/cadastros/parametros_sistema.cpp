@@ -34,8 +34,6 @@ const TTabelaCadastro& CadastroCadEmail() {
       .chaves = "Id",
       .modo = TModoEscrita::LinhaUpsert,
       .laco = TLaco::B,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
       .aposLinha = GravarSenhaEmail,
   };
   return t;
@@ -48,7 +46,6 @@ TTabelaCadastro Substituicao(std::string titulo, std::string tabela, std::functi
           .origem = std::move(origem),
           .colunas = std::move(colunas),
           .modo = TModoEscrita::Substituir,
-          .laco = TLaco::A,
           .exibicao = TExibicao::RegraK(),
           .regime = TRegime::TransacaoDoPasso};
 }
@@ -101,7 +98,6 @@ const TTabelaCadastro& CadastroParam01() {
       .origem = OrigemFixa(SqlOrigem.Param01),
       .modo = TModoEscrita::Especial,
       .laco = TLaco::B,
-      .exibicao = TExibicao::TodaLinha(),
       .regime = TRegime::TransacaoDoPasso,
       .soPrimeiraLinha = true,
       .escreverLinha = GravarParam01,

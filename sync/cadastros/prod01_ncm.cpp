@@ -17,8 +17,6 @@ const TTabelaCadastro& CadastroProd01Ncm() {
           },
       .colunas = TColunas().Texto({"Ncm", "Descr", "Cest", "Ativo"}),
       .chaves = "Ncm",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
       .exibicao = TExibicao::RegraK(),
       .regime = TRegime::TransacaoDoPasso,
   };
@@ -45,9 +43,6 @@ const TTabelaCadastro& CadastroProd01NcmTaxa() {
                      .Texto({"Chave", "Versao", "Fonte"})
                      .Moeda({"FCP"}),
       .chaves = "Uf, Ncm",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
-      .exibicao = TExibicao::TodaLinha(),
       .regime = TRegime::TransacaoDoPasso,
       // The store rate with the office's Id goes first, whatever its state and code.
       .apagarAntesPor = "Id",

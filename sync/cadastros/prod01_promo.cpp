@@ -21,9 +21,6 @@ const TTabelaCadastro& CadastroProd01Promo() {
           },
       .colunas = TColunas().Inteiro({"Id"}).Texto({"Descricao"}).DataHora({"DataIni", "DataFim"}),
       .chaves = "Id",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
-      .exibicao = TExibicao::TodaLinha(),
       .regime = TRegime::TransacaoDoPasso,
       .mostrarAbrir = false,
       .logFinal = TLogFinal::Nunca,  // the tiers log for both
@@ -50,8 +47,6 @@ TTabelaCadastro CadastroProd01PromoDesc(const std::vector<int>& pIds) {
       .tabela = "Prod01_PromoDesc",
       .colunas = TColunas().Inteiro({"PromoId", "Qtdade"}).Flutuante({"DescPerc"}),
       .chaves = "PromoId,Qtdade",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
       .exibicao = TExibicao::RegraK(),
       .regime = TRegime::TransacaoDoPasso,
       .origemEmPartes = [pIds](const TFiltro& f) { return SqlSelectProd01PromoDesc(f, pIds); },

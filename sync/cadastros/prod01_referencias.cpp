@@ -18,10 +18,6 @@ TTabelaCadastro Referencia(std::string titulo, std::string tabela, std::function
       .origem = std::move(origem),
       .colunas = std::move(colunas),
       .chaves = std::move(chave),
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
   };
 }
 

@@ -9,17 +9,8 @@ namespace {
 bool ImportarSimples(bool pOpcao, std::string titulo, std::string tabela, const std::string& base, TColunas colunas,
                      std::string chaves, TDestinoAtualizacao pDestino, Query& pQryEscritorio, Query& pQryLoja) {
   if (!pOpcao) return true;
-  const TTabelaCadastro t{
-      .titulo = std::move(titulo),
-      .tabela = std::move(tabela),
-      .origem = OrigemFixa(base),
-      .colunas = std::move(colunas),
-      .chaves = std::move(chaves),
-      .modo = TModoEscrita::LinhaUpsert,
-      .laco = TLaco::B,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
-  };
+  const TTabelaCadastro t =
+      TabelaPorLinha(std::move(titulo), std::move(tabela), base, std::move(colunas), std::move(chaves));
   return ImportarCadastro(t, {pDestino, false, 0}, pQryEscritorio, pQryLoja);
 }
 

@@ -17,10 +17,6 @@ const TTabelaCadastro& CadastroUsuario() {
                      .Flutuante({"DescVenda"})
                      .TextoOuNulo({"Vendedor"}),
       .chaves = "Codigo",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
   };
   return t;
 }
@@ -33,10 +29,6 @@ const TTabelaCadastro& CadastroModulo() {
       .colunas = TColunas().Texto({"Usuario", "Modulo", "Entrar", "Incluir", "Alterar", "Excluir", "Pesquisar",
                                    "Todas_Loja"}),
       .chaves = "Usuario, Modulo",
-      .modo = TModoEscrita::LoteUpsert,
-      .laco = TLaco::A,
-      .exibicao = TExibicao::TodaLinha(),
-      .regime = TRegime::AutoCommit,
   };
   return t;
 }

@@ -45,7 +45,6 @@ bool ImportarVend01(TDestinoAtualizacao pDestino, Connection& pEscritorio, Conne
       .chaves = "Vendedor",
       .modo = TModoEscrita::LinhaUpsert,
       .laco = TLaco::C,
-      .exibicao = TExibicao::TodaLinha(),
       .regime = TRegime::CommitPorLinha,
       .ocupado = &TDmMaster::vVend01_Ocupado,
       .copiarEmMemoria = true,
