@@ -13,34 +13,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controle_por_nome.h"
 #include "app/paginas.h"
 #include "db/modulos.h"
 #include "plataforma/datahora.h"
+#include "sync/movimentos/catalogo_movimentos.h"
 #include "sync/movimentos/pendentes.h"
 
 namespace quib {
 namespace {
 
-// One box per movement kind, in kind order, then the date filter.
-const CaixaDaPagina kTipos[] = {
-    {"cbSicronizarPedi01_TpG", "Fundo de caixa", &Controles::cbSicronizarPedi01_TpG},
-    {"cbSicronizarPedi01_Tp1", "Vendas", &Controles::cbSicronizarPedi01_Tp1},
-    {"cbSicronizarPedi01_Tp2", "Compras", &Controles::cbSicronizarPedi01_Tp2},
-    {"cbSicronizarPedi01_Tp3", "Transferências", &Controles::cbSicronizarPedi01_Tp3},
-    {"cbSicronizarPedi01_Tp5", "Devolução de clientes", &Controles::cbSicronizarPedi01_Tp5},
-    {"cbSicronizarPedi01_Tp6", "Devolução para fábrica", &Controles::cbSicronizarPedi01_Tp6},
-    {"cbSicronizarRece01", "Contas a receber", &Controles::cbSicronizarRece01},
-    {"cbSicronizarRece01_ApenasDeFuncionarios", "Contas a receber de funcionários",
-     &Controles::cbSicronizarRece01_ApenasDeFuncionarios},
-    {"cbSicronizarPaga01", "Contas a pagar", &Controles::cbSicronizarPaga01},
-    {"cbSicronizarPaga01DespLoja", "Despesas da loja", &Controles::cbSicronizarPaga01DespLoja},
-    {"cbSicronizarVales", "Vales", &Controles::cbSicronizarVales},
-    {"cbSicronizarPaga01Deposito", "Depósito", &Controles::cbSicronizarPaga01Deposito},
-    {"cbSicronizarCheq01", "Fechamento Caixa por Valores", &Controles::cbSicronizarCheq01},
-    {"cbSicronizarClie01Circula", "Circulação de clientes", &Controles::cbSicronizarClie01Circula},
-    {"cbSincronizarSoDeHoje", "Importar somente cadastros realizados hoje",
-     &Controles::cbSincronizarSoDeHoje},
-};
+const CaixaDaPagina kSoDeHoje = {"cbSincronizarSoDeHoje", "Importar somente cadastros realizados hoje",
+                                 &Controles::cbSincronizarSoDeHoje};
 
 // The counts of the selected pending date: caption and field (value label "LblExp" + field).
 struct Contagem {
@@ -80,7 +64,7 @@ void MostrarContagens(QWidget* painel, MemTable* tabela) {
   const bool comLinha = tabela && !tabela->IsEmpty();
   for (size_t i = 0; i < std::size(kContagens); ++i) {
     const char* campo = kContagens[i].campo;
-    auto* valor = painel->findChild<QLabel*>(QString("LblExp") + campo + (i + 1 == std::size(kContagens) ? "2" : ""));
+    auto* valor = ControlePorNome<QLabel>(painel, QString("LblExp") + campo + (i + 1 == std::size(kContagens) ? "2" : ""));
     const int coluna = comLinha ? tabela->FindFieldIndex(campo) : -1;
     const fb::Cell vazio;
     const fb::Cell& c = coluna < 0 ? vazio : tabela->CellAt(tabela->RecNo() - 1, coluna);
@@ -213,7 +197,12 @@ QWidget* CriarPaginaMovimentos(Montagem& m, QWidget* pai) {
   tipos->setObjectName("GrpSicronizarTipos");
   auto* lista = new QVBoxLayout(tipos);
   lista->setSpacing(0);
-  for (const auto& c : kTipos) lista->addWidget(NovaCaixa(m, c, tipos));
+  // One box per movement kind, in kind order, then the date filter.
+  for (int tipo = 0; tipo < kQuantidadeTiposMovimento; ++tipo) {
+    const TTipoCatalogo& t = TipoDoCatalogo(tipo);
+    lista->addWidget(NovaCaixa(m, {t.nomeCaixa, t.legenda, t.caixa}, tipos));
+  }
+  lista->addWidget(NovaCaixa(m, kSoDeHoje, tipos));
   // The fifteen boxes are taller than the room the window leaves the page: they scroll rather
   // than squeeze into each other.
   auto* rolagem = new QScrollArea(pagina);
@@ -239,8 +228,8 @@ QWidget* CriarPaginaMovimentos(Montagem& m, QWidget* pai) {
 
   auto* direita = new QVBoxLayout();
   QWidget* contagens = NovoPainelDeContagens(m, pagina);
-  LigarGrade(m, pagina->findChild<QTableWidget*>("DBGridMovExportar"), daLojaParaEcritorio, contagens);
-  LigarGrade(m, recebimento->findChild<QTableWidget*>("DBGridMovImportar"), daEscritorioParaLoja, nullptr);
+  LigarGrade(m, ControlePorNome<QTableWidget>(pagina, "DBGridMovExportar"), daLojaParaEcritorio, contagens);
+  LigarGrade(m, ControlePorNome<QTableWidget>(recebimento, "DBGridMovImportar"), daEscritorioParaLoja, nullptr);
   direita->addWidget(contagens);
   direita->addStretch();
   direita->addWidget(NovoPainelDeReenvio(m, pagina));

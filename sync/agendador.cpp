@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "db/enlace_escritorio.h"
@@ -11,32 +14,37 @@
 #include "plataforma/janela.h"
 #include "sync/cadastros/receber_cadastros.h"
 #include "sync/comandos.h"
+#include "sync/movimentos/catalogo_movimentos.h"
 #include "sync/movimentos/pendentes.h"
 
 namespace quib {
 
-const std::array<DefinicaoContador, kContadores>& DefinicoesContadores() {
+namespace {
+
+// The send counters in the settings' interval order, each with the kind its interval times.
+std::array<DefinicaoContador, kContadores> MontarContadores() {
+  std::array<DefinicaoContador, kContadores> tabela{};
+  static_assert(std::tuple_size_v<std::decay_t<decltype(ChavesIntervalo())>> == kContadoresEnvio);
+  for (int c = 0; c < kContadoresEnvio; ++c) {
+    const ChaveIntervalo& chave = ChavesIntervalo()[c];
+    const TTipoCatalogo* tipo = nullptr;
+    for (const TTipoCatalogo& t : CatalogoMovimentos())
+      if (t.timer.intervalo && std::string(t.timer.intervalo) == chave.chave) tipo = &t;
+    if (!tipo) throw std::logic_error(std::string("Intervalo sem tipo de movimento: ") + chave.chave);
+    tabela[c] = {tipo->timer.contador, tipo->timer.rotulo, tipo->timer.prefixo, chave.valor, tipo->tipo, tipo->caixa};
+  }
   using C = Controles;
-  using K = TConfiguracao;
-  static const std::array<DefinicaoContador, kContadores> tabela = {{
-      {"vTimerEnviar_Pedi01_TpG", &C::LblTimerEnviarPedi01TpG, "Fundo de caixa : ", &K::Pedi01_TpG,
-       tmFundoDeCaixa, &C::cbSicronizarPedi01_TpG},
-      {"vTimerEnviar_Pedi01_Tp1", &C::LblTimerEnviarPedi01Tp1, "Vendas ........: ", &K::Pedi01_Tp1, tmVenda,
-       &C::cbSicronizarPedi01_Tp1},
-      {"vTimerEnviar_Pedi01_Tp5", &C::LblTimerEnviarPedi01Tp5, "Dev. clientes .: ", &K::Pedi01_Tp5, tmDevolucaoDeCliente,
-       &C::cbSicronizarPedi01_Tp5},
-      {"vTimerEnviar_Pedi01_Tp3", nullptr, "", &K::Pedi01_Tp3, tmTransferencia, &C::cbSicronizarPedi01_Tp3},
-      {"vTimerEnviar_Paga01DespLoja", &C::LblTimerEnviarPaga01DespLoja, "Despesas loja .: ", &K::Paga01DespLoja, tmDespesasDaLoja,
-       &C::cbSicronizarPaga01DespLoja},
-      {"vTimerEnviar_Paga01Deposito", &C::LblTimerEnviarDeposito, "Depósito ......: ", &K::Paga01Deposito, tmDeposito,
-       &C::cbSicronizarPaga01Deposito},
-      {"vTimerEnviar_Vales", nullptr, "", &K::Vales, tmVales, &C::cbSicronizarVales},
-      {"vTimerEnviar_Cheq01", &C::LblTimerEnviarCheq01, "Fech. Caixa ...: ", &K::Cheq01, tmFechamentoCaixaPorValores, &C::cbSicronizarCheq01},
-      {"vTimerEnviar_Clie01Circula", &C::LblTimerEnviarClie01Circula, "Circ. clientes.: ", &K::Clie01Circula, tmCirculacaoDeClientes,
-       &C::cbSicronizarClie01Circula},
-      {"vTimerReceber_Prod01", &C::LblTimerProd01Import, "Produtos ......: ", nullptr, -1, nullptr},
-      {"vTimerReceber_Usuario", &C::LblTimerUsuarioImport, "Usuarios ......: ", nullptr, -1, nullptr},
-  }};
+  tabela[ctReceber_Prod01] = {"vTimerReceber_Prod01", &C::LblTimerProd01Import, "Produtos ......: ", nullptr, -1,
+                              nullptr};
+  tabela[ctReceber_Usuario] = {"vTimerReceber_Usuario", &C::LblTimerUsuarioImport, "Usuarios ......: ", nullptr, -1,
+                               nullptr};
+  return tabela;
+}
+
+}  // namespace
+
+const std::array<DefinicaoContador, kContadores>& DefinicoesContadores() {
+  static const std::array<DefinicaoContador, kContadores> tabela = MontarContadores();
   return tabela;
 }
 

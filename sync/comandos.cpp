@@ -9,6 +9,8 @@
 #include "plataforma/ao_sair.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
+#include "sync/cadastros/catalogo_cadastros.h"
+#include "sync/movimentos/catalogo_movimentos.h"
 #include "sync/movimentos/sincronizar_movimentos.h"
 
 namespace quib {
@@ -125,18 +127,7 @@ void HabilitarTimerS(bool pHabilita) {
 const TMotores& Motores() { return gMotores; }
 void DefinirMotores(TMotores motores) { gMotores = std::move(motores); }
 
-Caixa& CaixaDoTipo(Controles& c, int tipo) {
-  static Caixa Controles::* const caixas[kQuantidadeTiposMovimento] = {
-      &Controles::cbSicronizarPedi01_TpG,     &Controles::cbSicronizarPedi01_Tp1,
-      &Controles::cbSicronizarPedi01_Tp2,     &Controles::cbSicronizarPedi01_Tp3,
-      &Controles::cbSicronizarPedi01_Tp5,     &Controles::cbSicronizarPedi01_Tp6,
-      &Controles::cbSicronizarRece01,         &Controles::cbSicronizarRece01_ApenasDeFuncionarios,
-      &Controles::cbSicronizarPaga01,         &Controles::cbSicronizarPaga01DespLoja,
-      &Controles::cbSicronizarVales,          &Controles::cbSicronizarPaga01Deposito,
-      &Controles::cbSicronizarCheq01,         &Controles::cbSicronizarClie01Circula,
-  };
-  return c.*caixas[tipo];
-}
+Caixa& CaixaDoTipo(Controles& c, int tipo) { return c.*TipoDoCatalogo(tipo).caixa; }
 
 bool EnviarMovimentosDaData(TDateTime data, const TTiposMovimento& tipos) {
   return Sincronizar(daLojaParaEcritorio, true, tipos, data);
@@ -158,21 +149,7 @@ bool ComandoReceberCadastros() {
   const Controles& c = Ctl();
   TOpcoesRecebimento o;
   o.SoDeHoje = c.cbImportarSoDeHoje.checked;
-  o.UfCidade = c.cbImportarCad_UfCidade.checked;
-  o.Param01 = c.cbImportarParam01.checked;
-  o.Loja01 = c.cbImportarLoja01.checked;
-  o.PlanoConta = c.cbImportarPlanoConta.checked;
-  o.Area01 = c.cbImportarArea01.checked;
-  o.Cond01 = c.cbImportarCond01.checked;
-  o.TipoDoc = c.cbImportarTipoDoc.checked;
-  o.Usuario = c.cbImportarUsuario.checked;
-  o.Vend01 = c.cbImportarVend01.checked;
-  o.Clie01 = c.cbImportarClie01.checked;
-  o.Forn01 = c.cbImportarForn01.checked;
-  o.Prod01 = c.cbImportarProd01.checked;
-  o.Qtda01 = c.cbImportarQtda01.checked;
-  o.Dev01ApagarCodBarras = c.cbImportarDev01ApagarCodBarras.checked;
-  o.Clie01Promo = c.cbImportarClie01Promo.checked;
+  OpcoesDasCaixas(c, o);
   o.Data = data;
   ok = Receber(o) && ok;
   return fim.Concluir() && ok;
@@ -185,8 +162,7 @@ bool ComandoCargaTotal() {
   TFimDoComando fim;
   if (!fim.ExigirEscritorio()) return false;
   TOpcoesRecebimento o;
-  o.UfCidade = o.Param01 = o.Loja01 = o.PlanoConta = o.Area01 = o.Cond01 = o.TipoDoc = o.Usuario = o.Vend01 =
-      o.Clie01 = o.Forn01 = o.Prod01 = o.Qtda01 = o.Dev01ApagarCodBarras = o.Clie01Promo = true;
+  TodosOsCadastros(o);
   o.Data = Hoje();
   bool ok = Receber(o);
   // Employees' receivables come again whole: the driver drops the flag when it ends.
@@ -204,12 +180,12 @@ bool ComandoCargaInicioDoDia() {
   TFimDoComando fim;
   if (!fim.ExigirEscritorio()) return false;
   TOpcoesRecebimento pessoas;
-  pessoas.SoDeHoje = pessoas.Usuario = pessoas.Vend01 = pessoas.Clie01 = pessoas.Forn01 = true;
+  pessoas.SoDeHoje = true;
+  CadastrosDoInicioDoDia(TCargaInicioDoDia::Pessoas, pessoas);
   pessoas.Data = Hoje() - 15;
   bool ok = Receber(pessoas);
   TOpcoesRecebimento catalogo;
-  catalogo.PlanoConta = catalogo.Area01 = catalogo.Cond01 = catalogo.TipoDoc = catalogo.Prod01 = catalogo.Qtda01 =
-      catalogo.Dev01ApagarCodBarras = catalogo.Clie01Promo = true;
+  CadastrosDoInicioDoDia(TCargaInicioDoDia::Catalogo, catalogo);
   catalogo.Data = Hoje() - 5;
   if (!EncerramentoSolicitado()) ok = Receber(catalogo) && ok;  // whatever the first one answered
   Ctl().cbImportarSoDeHoje.checked = true;

@@ -6,34 +6,11 @@
 #include "db/modulos.h"
 #include "plataforma/abortar.h"
 #include "plataforma/janela.h"
-#include "sync/cadastros/receber_cadastros.h"
+#include "sync/cadastros/catalogo_cadastros.h"
 
 namespace quib {
 
 namespace {
-
-struct Cadastro {
-  const char* nome;
-  bool TOpcoesRecebimento::*opcao;
-};
-
-const Cadastro kCadastros[] = {
-    {"UfCidade", &TOpcoesRecebimento::UfCidade},
-    {"Param01", &TOpcoesRecebimento::Param01},
-    {"Loja01", &TOpcoesRecebimento::Loja01},
-    {"PlanoConta", &TOpcoesRecebimento::PlanoConta},
-    {"Area01", &TOpcoesRecebimento::Area01},
-    {"Cond01", &TOpcoesRecebimento::Cond01},
-    {"TipoDoc", &TOpcoesRecebimento::TipoDoc},
-    {"Usuario", &TOpcoesRecebimento::Usuario},
-    {"Vend01", &TOpcoesRecebimento::Vend01},
-    {"Clie01", &TOpcoesRecebimento::Clie01},
-    {"Forn01", &TOpcoesRecebimento::Forn01},
-    {"Prod01", &TOpcoesRecebimento::Prod01},
-    {"Qtda01", &TOpcoesRecebimento::Qtda01},
-    {"Dev01ApagarCodBarras", &TOpcoesRecebimento::Dev01ApagarCodBarras},
-    {"Clie01Promo", &TOpcoesRecebimento::Clie01Promo},
-};
 
 // What is wrong with the list; empty when every item names a table.
 std::string LerCadastros(const std::string& lista, TOpcoesRecebimento& opcoes) {
@@ -42,8 +19,8 @@ std::string LerCadastros(const std::string& lista, TOpcoesRecebimento& opcoes) {
     const size_t fim = lista.find(',', inicio);
     const std::string item = Aparar(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
     if (item.empty()) return "item vazio na lista de cadastros: " + lista;
-    const Cadastro* achado = nullptr;
-    for (const auto& c : kCadastros)
+    const TCadastroReceber* achado = nullptr;
+    for (const auto& c : CadastrosReceber())
       if (IguaisSemCaixa(item, c.nome)) achado = &c;
     if (!achado) return "cadastro desconhecido: " + item;
     opcoes.*(achado->opcao) = true;
@@ -58,10 +35,7 @@ std::string LerOpcoesReceber(const std::vector<std::string>& args, OpcoesReceber
   TOpcoesRecebimento& opcoes = lidas.cadastros;
   std::optional<TDateTime>& data = lidas.data;
   // The boxes the receive page opens with, until a list says otherwise.
-  const Controles inicio = Controles::DoLayout();
-  opcoes.Prod01 = inicio.cbImportarProd01.checked;
-  opcoes.Qtda01 = inicio.cbImportarQtda01.checked;
-  opcoes.Clie01Promo = inicio.cbImportarClie01Promo.checked;
+  OpcoesDasCaixas(Controles::DoLayout(), opcoes);
   opcoes.SoDeHoje = true;
   bool lista = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -77,7 +51,7 @@ std::string LerOpcoesReceber(const std::vector<std::string>& args, OpcoesReceber
       }
     } else if (arg == "--cadastros" && temValor) {
       if (!lista) {
-        for (const auto& c : kCadastros) opcoes.*(c.opcao) = false;
+        for (const auto& c : CadastrosReceber()) opcoes.*(c.opcao) = false;
         lista = true;
       }
       if (std::string erro = LerCadastros(args[++i], opcoes); !erro.empty()) return erro;

@@ -8,6 +8,7 @@
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
 #include "plataforma/parada.h"
+#include "sync/cadastros/catalogo_cadastros.h"
 #include "sync/cadastros/passos_recebimento.h"
 
 namespace quib {
@@ -23,14 +24,8 @@ class RepousoDasCaixas {
   RepousoDasCaixas& operator=(const RepousoDasCaixas&) = delete;
   ~RepousoDasCaixas() {
     Janela& janela = JanelaAtual();
-    Controles& c = janela.controles;
-    for (Caixa* x : {&c.cbImportarCad_UfCidade, &c.cbImportarParam01, &c.cbImportarLoja01, &c.cbImportarUsuario,
-                     &c.cbImportarPlanoConta, &c.cbImportarArea01, &c.cbImportarCond01, &c.cbImportarTipoDoc,
-                     &c.cbImportarVend01, &c.cbImportarClie01, &c.cbImportarForn01,
-                     &c.cbImportarDev01ApagarCodBarras})
-      x->checked = false;
-    c.cbImportarProd01.checked = true;
-    c.cbImportarSoDeHoje.checked = true;
+    CaixasEmRepouso(janela.controles);
+    janela.controles.cbImportarSoDeHoje.checked = true;
     janela.InicializarBarrasdePrograsso(false, "", 0, 0);
   }
 };

@@ -5,6 +5,7 @@
 #include "db/modulos.h"
 #include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
+#include "sync/movimentos/catalogo_movimentos.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/pendentes_problemas.h"
 #include "sync/movimentos/selecoes_movimento.h"
@@ -54,16 +55,6 @@ void Contar(Query& consulta, MemTable& tabela, const TSelecaoPendente& selecao, 
   if (semData) problemas.SemData(consulta, selecao.tabela, selecao.ledger, selecao.sql);
 }
 
-struct TipoPedido {
-  const char* codigo;
-  Caixa Controles::*caixa;
-};
-const TipoPedido kTiposPedido[] = {
-    {"G", &Controles::cbSicronizarPedi01_TpG}, {"1", &Controles::cbSicronizarPedi01_Tp1},
-    {"2", &Controles::cbSicronizarPedi01_Tp2}, {"3", &Controles::cbSicronizarPedi01_Tp3},
-    {"5", &Controles::cbSicronizarPedi01_Tp5}, {"6", &Controles::cbSicronizarPedi01_Tp6},
-};
-
 }  // namespace
 
 const std::vector<std::string>& CamposPendentes(TDestinoAtualizacao destino) {
@@ -85,31 +76,8 @@ MemTable& TabelaPendentes(TDestinoAtualizacao destino) {
 
 std::vector<TSelecaoPendente> SelecoesPendentes(TDestinoAtualizacao destino, const Controles& c, TDateTime hoje) {
   std::vector<TSelecaoPendente> s;
-  for (const auto& t : kTiposPedido)
-    if ((c.*(t.caixa)).enabled)
-      s.push_back({std::string("Pedi01_Tipo") + t.codigo,
-                   SqlSelectPedi01(destino, false, MovimentoPorTipoPedido(t.codigo), hoje), "Pedi01", tsPedi01});
-  // Receivables of the receivables' own kind (6), whose box this is: no order needed.
-  if (c.cbSicronizarRece01.enabled)
-    s.push_back({"Rece01",
-                 SqlSelectRece01(destino, false, tmContasAReceber, {}, hoje,
-                                 c.cbSicronizarRece01_ApenasDeFuncionarios.checked),
-                 "Rece01", tsRece01});
-  if (c.cbSicronizarPaga01.enabled || c.cbSicronizarPaga01DespLoja.enabled) {
-    if (c.cbSicronizarPaga01.enabled)
-      s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", false, hoje), "Paga01", tsPaga01});
-    if (c.cbSicronizarPaga01DespLoja.enabled)
-      s.push_back({"Paga01", SqlSelectPaga01(destino, false, "", true, hoje), "Paga01", tsPaga01});
-    s.push_back(
-        {"Historico_Paga01", SqlSelectHistoricoPaga01(destino, false, hoje), "Historico_Paga01", tsPaga01});
-  }
-  s.push_back({"Nota01", SqlSelectNota01(destino, false, "", hoje), "Nota01", tsNota01});  // always
-  if (c.cbSicronizarPaga01Deposito.enabled)
-    s.push_back({"MovContas", SqlSelectMovContas(destino, false, hoje), "Mov_Contas", tsMovContas});
-  if (c.cbSicronizarVales.enabled) s.push_back({"Vales", SqlSelectVales(destino, false, hoje), "Vales", tsVales});
-  if (c.cbSicronizarCheq01.enabled) s.push_back({"Cheq01", SqlSelectCheq01(destino, false, hoje), "Cheq01", tsCheq01});
-  if (c.cbSicronizarClie01Circula.enabled)
-    s.push_back({"Clie01Circula", SqlSelectClie01Circula(destino, false, hoje), "Clie01_Circula", tsClie01Circula});
+  for (const TTipoCatalogo& t : CatalogoMovimentos())
+    if (t.pendentes) t.pendentes(t, destino, c, hoje, s);
   return s;
 }
 

@@ -2,47 +2,24 @@
 
 #include <stdexcept>
 
+#include "sync/movimentos/catalogo_movimentos.h"
+
 namespace quib {
 
 std::string DescricaoMovimento(int tipo) {
-  static const char* const kNomes[] = {
-      "Fundo de caixa",
-      "Venda",
-      "Compra",
-      "Transferência",
-      "Devolução de cliente",
-      "Devolução para fábrica",
-      "Contas a receber",
-      "Contas a receber de funcionarios",
-      "Contas a pagar",
-      "Despesas da loja",
-      "Vales",
-      "Depósito",
-      "Fechamento Caixa por Valores",
-  };
-  constexpr int kComNome = static_cast<int>(std::size(kNomes));
-  if (tipo >= 0 && tipo < kComNome) return kNomes[tipo];
-  return "Movimento não programado";
+  const char* nome = tipo >= 0 && tipo < kQuantidadeTiposMovimento ? TipoDoCatalogo(tipo).nome : nullptr;
+  return nome ? nome : "Movimento não programado";
 }
 
 TTiposMovimento TiposDoEnvioDeUmaData() {
   TTiposMovimento tipos{};
-  for (TTipoMovimento t : {tmFundoDeCaixa, tmVenda, tmCompra, tmTransferencia, tmDespesasDaLoja, tmVales, tmDeposito,
-                           tmFechamentoCaixaPorValores, tmCirculacaoDeClientes})
-    tipos[t] = true;
+  for (const TTipoCatalogo& t : CatalogoMovimentos()) tipos[t.tipo] = t.envioDeUmaData;
   return tipos;
 }
 
 TTipoMovimento MovimentoPorTipoPedido(const std::string& tipoPedido) {
-  struct Par {
-    const char* tipo;
-    TTipoMovimento movimento;
-  };
-  static const Par kPares[] = {{"G", tmFundoDeCaixa},  {"1", tmVenda},
-                               {"2", tmCompra},        {"3", tmTransferencia},
-                               {"5", tmDevolucaoDeCliente}, {"6", tmDevolucaoParaFabrica}};
-  for (const auto& p : kPares)
-    if (tipoPedido == p.tipo) return p.movimento;
+  for (const TTipoCatalogo& t : CatalogoMovimentos())
+    if (t.tipoPedido && tipoPedido == t.tipoPedido) return t.tipo;
   throw std::invalid_argument("Tipo de pedido sem movimento: " + tipoPedido);
 }
 
