@@ -26,7 +26,8 @@ std::string& SqlValores = ComandoSqlGlobal().valores;
 std::string& SqlAtribuicoes = ComandoSqlGlobal().atribuicoes;
 std::string& SqlCondicoes = ComandoSqlGlobal().condicoes;
 std::string UltimoErroSQL;
-bool gUltimoErroDeBloqueio = false;  // the last failed statement waited on another's lock
+// The kind of the last failed execution; Outro after one that ran.
+fb::TipoErroBanco gTipoUltimoErro = fb::TipoErroBanco::Outro;
 TDateTime DataHoraServidor = 0;
 
 namespace {
@@ -60,6 +61,16 @@ void ReportarErro(const std::string& sql, const std::string& mensagem) {
   EscreverLinha(mensagem, true, true);
 }
 
+// What kind of failure `e` is for a statement of `query`: a server error that leaves the link
+// dropped is a lost link whatever its code.
+fb::TipoErroBanco TipoDaFalha(Query& query, const std::exception& e) {
+  const auto* banco = dynamic_cast<const fb::ErroBanco*>(&e);
+  if (!banco) return fb::TipoErroBanco::Outro;  // the silent cancellation of a connect
+  const fb::TipoErroBanco tipo = banco->Tipo();
+  if (tipo == fb::TipoErroBanco::Outro && !query.GetConnection().Connected()) return fb::TipoErroBanco::LigacaoPerdida;
+  return tipo;
+}
+
 // A statement run once, or a selection: row 0 of its parameters.
 std::string SqlDeUmaLinha(Query& query, const std::string& sql) { return SqlComValores(sql, query.Params(), 0); }
 
@@ -67,8 +78,7 @@ std::string SqlDeUmaLinha(Query& query, const std::string& sql) { return SqlComV
 // database's message, and the line naming the row.
 void ReportarFalhaDeExecucao(Query& query, int linhas, const std::exception& e) {
   UltimoErroSQL = e.what();
-  const auto* banco = dynamic_cast<const fb::ErroBanco*>(&e);
-  gUltimoErroDeBloqueio = banco && fb::ErroDeBloqueio(banco->CodigoGds());
+  gTipoUltimoErro = TipoDaFalha(query, e);
   const TLinhaRecusada recusada = AcharLinhaRecusada(query, linhas, e);
   ReportarErro(SqlParaMostrar(query, recusada.linha), UltimoErroSQL);
   if (!recusada.descricao.empty()) EscreverLinha(recusada.descricao, false, false);
@@ -144,7 +154,9 @@ void PreencherArray(Dataset& origem, Query& destino, const ListaNomes& nomes, fb
 
 int ErrosSQLReportados() { return gErrosReportados; }
 
-bool UltimoErroFoiBloqueio() { return gUltimoErroDeBloqueio; }
+bool UltimoErroFoiBloqueio() { return gTipoUltimoErro == fb::TipoErroBanco::Conflito; }
+
+fb::TipoErroBanco TipoDoUltimoErro() { return gTipoUltimoErro; }
 
 void ErroSQLTratado(const std::string& linha) {
   --gErrosReportados;
@@ -209,7 +221,7 @@ TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscar
     return query.IsEmpty() ? TResultadoSelecao::Vazia : TResultadoSelecao::ComLinhas;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
     ReportarErro(SqlDeUmaLinha(query, sql), e.what());
-    return TResultadoSelecao::Falhou;
+    return TResultadoSelecao::Falha(TipoDaFalha(query, e));
   }
 }
 
@@ -227,7 +239,7 @@ TResultadoSelecao AbrirSelecaoEmFatias(Query& query, const std::string& sql, int
     return query.IsEmpty() ? TResultadoSelecao::Vazia : TResultadoSelecao::ComLinhas;
   } catch (const std::exception& e) {
     ReportarErro(SqlDeUmaLinha(query, sql), e.what());
-    return TResultadoSelecao::Falhou;
+    return TResultadoSelecao::Falha(TipoDaFalha(query, e));
   }
 }
 
@@ -237,14 +249,14 @@ TResultadoSelecao ProximaFatia(Query& query) {
     return query.NextSlice() ? TResultadoSelecao::ComLinhas : TResultadoSelecao::Vazia;
   } catch (const std::exception& e) {
     ReportarErro(SqlDeUmaLinha(query, query.SQL()), e.what());
-    return TResultadoSelecao::Falhou;
+    return TResultadoSelecao::Falha(TipoDaFalha(query, e));
   }
 }
 
 bool ExecutarQuery(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
-  gUltimoErroDeBloqueio = false;
+  gTipoUltimoErro = fb::TipoErroBanco::Outro;
   try {
     query.Close();
     query.Execute(linhas, 0);
@@ -260,21 +272,19 @@ TResultadoTentativa TentarExecutar(Query& query) { return TentarExecutar(query, 
 TResultadoTentativa TentarExecutar(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
-  gUltimoErroDeBloqueio = false;
+  gTipoUltimoErro = fb::TipoErroBanco::Outro;
   try {
     query.Close();
     query.Execute(linhas, 0);
     return TResultadoTentativa::Executada;
-  } catch (const fb::ErroBanco& e) {
-    UltimoErroSQL = e.what();
-    gUltimoErroDeBloqueio = fb::ErroDeBloqueio(e.CodigoGds());
-    if (query.GetConnection().Connected() && !gUltimoErroDeBloqueio) return TResultadoTentativa::Recusada;
-    ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
-    return TResultadoTentativa::Interrompida;
   } catch (const std::exception& e) {  // the silent cancellation of a connect included
     UltimoErroSQL = e.what();
+    gTipoUltimoErro = TipoDaFalha(query, e);
+    const bool banco = dynamic_cast<const fb::ErroBanco*>(&e);
+    if (banco && query.GetConnection().Connected() && gTipoUltimoErro != fb::TipoErroBanco::Conflito)
+      return {TResultadoTentativa::Recusada, gTipoUltimoErro};
     ReportarErro(SqlDeUmaLinha(query, query.SQL()), UltimoErroSQL);
-    return TResultadoTentativa::Interrompida;
+    return {TResultadoTentativa::Interrompida, gTipoUltimoErro};
   }
 }
 
@@ -310,7 +320,7 @@ TFaixa ExecutarFaixa(Query& query, bool unica, int inicio, int n, TLinhaRecusada
 TResultadoLote ExecutarSaltandoRecusadas(Query& query, int linhas) {
   CursorDeEspera cursor;
   UltimoErroSQL.clear();
-  gUltimoErroDeBloqueio = false;
+  gTipoUltimoErro = fb::TipoErroBanco::Outro;
   TResultadoLote r;
   const bool unica = linhas == 0;
   // Row ranges still to execute, [inicio, fim), the next one last.

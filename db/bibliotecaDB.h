@@ -66,8 +66,21 @@ std::unique_ptr<Transaction> CriarTransacao(Connection& conexao);
 bool IniciarTransacao(Transaction& transacao);
 
 // Running SQL.
-// How a selection ended: rows, no rows, or a failure (already shown in Memo2 and logged).
-enum class TResultadoSelecao { ComLinhas, Vazia, Falhou };
+// How a selection ended: rows, no rows, or a failure (already shown in Memo2 and logged) and
+// its kind. It compares and switches as its situation.
+class TResultadoSelecao {
+ public:
+  enum Situacao { ComLinhas, Vazia, Falhou };
+  TResultadoSelecao(Situacao situacao) : situacao_(situacao) {}
+  static TResultadoSelecao Falha(fb::TipoErroBanco erro) { return TResultadoSelecao(Falhou, erro); }
+  operator Situacao() const { return situacao_; }
+  fb::TipoErroBanco Erro() const { return erro_; }  // the failure's kind (Outro unless it failed)
+
+ private:
+  TResultadoSelecao(Situacao situacao, fb::TipoErroBanco erro) : situacao_(situacao), erro_(erro) {}
+  Situacao situacao_;
+  fb::TipoErroBanco erro_ = fb::TipoErroBanco::Outro;
+};
 TResultadoSelecao AbrirSelecao(Query& query, const std::string& sql, bool buscarTodos);
 // True when the selection opened with at least one row; false when empty or failed.
 bool AbrirSQL(Query& query, const std::string& sql, bool buscarTodos);
@@ -81,7 +94,19 @@ bool ExecutarQuery(Query& query, int linhas);
 // (a constraint, a value, a text too large to prepare) answers Recusada with nothing reported and
 // nothing of it applied; a lost link or a lock not granted is reported and answers Interrompida,
 // where redoing would only wait again.
-enum class TResultadoTentativa { Executada, Recusada, Interrompida };
+// Both carry the failure's kind.
+class TResultadoTentativa {
+ public:
+  enum Situacao { Executada, Recusada, Interrompida };
+  TResultadoTentativa(Situacao situacao, fb::TipoErroBanco erro = fb::TipoErroBanco::Outro)
+      : situacao_(situacao), erro_(erro) {}
+  operator Situacao() const { return situacao_; }
+  fb::TipoErroBanco Erro() const { return erro_; }
+
+ private:
+  Situacao situacao_;
+  fb::TipoErroBanco erro_;
+};
 TResultadoTentativa TentarExecutar(Query& query);
 bool HoraDoServidor(Connection& conexao);
 

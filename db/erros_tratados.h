@@ -17,6 +17,8 @@ void ErroSQLTratado(const std::string& linha);
 // The last statement that failed waited in vain for a row another transaction holds: a wait,
 // no refusal of what it wrote.
 bool UltimoErroFoiBloqueio();
+// The kind of the last failed execution (Outro when the last one ran).
+fb::TipoErroBanco TipoDoUltimoErro();
 
 // TentarExecutar over `linhas` rows of the parameter arrays as one unit (0: once). A refusal
 // leaves its message in UltimoErroSQL.

@@ -162,30 +162,7 @@ void Connection::Close() {
 }
 
 void Connection::DescartarSePerdida(long codigoGds) {
-  switch (codigoGds) {
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_lost_db_connection:
-    case isc_shutdown:
-    case isc_att_shutdown:
-      Close();
-      break;
-    default:
-      break;
-  }
-}
-
-bool ErroDeBloqueio(long codigoGds) {
-  switch (codigoGds) {
-    case isc_deadlock:
-    case isc_lock_conflict:
-    case isc_lock_timeout:
-    case isc_update_conflict:
-      return true;
-    default:
-      return false;
-  }
+  if (ClassificarErro(codigoGds) == TipoErroBanco::LigacaoPerdida) Close();
 }
 
 // ---- Transaction ----

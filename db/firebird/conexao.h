@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "db/firebird/erros.h"
 #include "db/firebird/referencia.h"
 
 namespace Firebird {
@@ -76,9 +77,6 @@ class Connection {
   Contagem uso_;
   std::set<Transaction*> transactions_;
 };
-
-// The server did not grant a lock: the wait timed out, a deadlock, or an update conflict.
-bool ErroDeBloqueio(long codigoGds);
 
 class Transaction {
  public:

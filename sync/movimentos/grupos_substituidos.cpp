@@ -160,7 +160,11 @@ bool SubstituirGrupos(TExecucaoTipo& e, const FormaGrupos& f) {
   const std::string selecao = f.selecao(e.destino, e.filtrarPorData, e.data);
   const std::map<std::string, int64_t> contagens = ContarGrupos(f, origem, selecao);
   MostrarInicioTabela(e, e.label);
-  if (!AbrirSQL(origem, selecao, true)) return true;
+  switch (AbrirSelecao(origem, selecao, true)) {
+    case TResultadoSelecao::Falhou: return true;  // logged and counted in the run; the next tables still go
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
   for (const Grupo& g : Agrupar(f, origem)) {
     origem.SetRecNo(g.linhas.front());
     const TUnidadeEnvio unidade{f.tabela, g.chave, DataSemHora(origem.FieldByName("Data").AsDateTime()),

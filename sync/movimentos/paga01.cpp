@@ -76,7 +76,11 @@ bool SincronizarPaga01(TExecucaoTipo& e, const std::string& pedido, bool despesa
   const std::string titulo = e.label + "[Pag=" + umPedido + "]";
   Query& origem = *e.conjunto.QryOrigem2;
   MostrarInicioTabela(e, titulo);
-  if (!AbrirSQL(origem, sql, true)) return true;
+  switch (AbrirSelecao(origem, sql, true)) {
+    case TResultadoSelecao::Falhou: return true;  // logged and counted in the run; the next tables still go
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
   return EscreverLinhasDoPedido(e, origem, titulo, [&](Dataset& o) {
     if (!EscreverPaga01(*e.conjunto.QryDestino, o)) return false;
     if (escritas) escritas->push_back(ChaveDaLinha(o));

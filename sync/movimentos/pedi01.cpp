@@ -173,7 +173,11 @@ bool ReescreverVendaTipoB(TExecucaoTipo& e, const std::string& pedido) {
 bool SincronizarPedi01(TExecucaoTipo& e) {
   MostrarInicioTabela(e, e.label);
   Query& origem = *e.conjunto.QryOrigem1;
-  if (!AbrirSQL(origem, SqlSelectPedi01(e.destino, e.filtrarPorData, e.tipo, e.data), true)) return true;
+  switch (AbrirSelecao(origem, SqlSelectPedi01(e.destino, e.filtrarPorData, e.tipo, e.data), true)) {
+    case TResultadoSelecao::Falhou: return true;  // logged and counted in the run; the next tables still go
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
   TComandosPedido comandos(e);
   VendasPendentes vendas(e);
   bool ok = true;

@@ -169,7 +169,11 @@ bool SincronizarRece01(TExecucaoTipo& e, const ListaTextos& pedidos) {
 bool SincronizarRece01Funcionarios(TExecucaoTipo& e) {
   Query& origem = *e.conjunto.QryOrigem2;
   MostrarInicioTabela(e, "");
-  if (!AbrirSQL(origem, SqlSelectRece01Funcionarios(e.destino, e.filtrarPorData, e.data), true)) return true;
+  switch (AbrirSelecao(origem, SqlSelectRece01Funcionarios(e.destino, e.filtrarPorData, e.data), true)) {
+    case TResultadoSelecao::Falhou: return true;  // logged and counted in the run; the next tables still go
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
   if (!TransferirLinhas(e, origem, Receber(e, DeFuncionarios(), true, true))) return false;
   EncerrarTabela(e, origem);
   return true;

@@ -97,7 +97,11 @@ bool TransferirLinhas(TExecucaoTipo& e, Query& origem, const TTransferenciaLinha
 
 bool TransferirSelecao(TExecucaoTipo& e, Query& origem, const std::string& sql, const TTransferenciaLinhas& t) {
   MostrarInicioTabela(e, t.titulo);
-  if (AbrirSelecao(origem, sql, true) != TResultadoSelecao::ComLinhas) return true;
+  switch (AbrirSelecao(origem, sql, true)) {
+    case TResultadoSelecao::Falhou: return true;  // logged and counted in the run; the next tables still go
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
   if (!TransferirLinhas(e, origem, t)) return false;
   EncerrarTabela(e, origem);
   return true;

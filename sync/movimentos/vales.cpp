@@ -72,7 +72,11 @@ TTransferenciaLinhas Vales(TExecucaoTipo& e, ListaTextos& pedidos) {
 bool SincronizarVales(TExecucaoTipo& e) {
   Query& origem = *e.conjunto.QryOrigem1;
   MostrarInicioTabela(e, e.label);
-  if (!AbrirSQL(origem, SqlSelectVales(e.destino, e.filtrarPorData, e.data), true)) return true;
+  switch (AbrirSelecao(origem, SqlSelectVales(e.destino, e.filtrarPorData, e.data), true)) {
+    case TResultadoSelecao::Falhou: return true;  // logged and counted in the run; the next tables still go
+    case TResultadoSelecao::Vazia: return true;
+    case TResultadoSelecao::ComLinhas: break;
+  }
   ListaTextos pedidos;
   if (!TransferirLinhas(e, origem, Vales(e, pedidos))) return false;
   // The receivables of the vouchers that went (an empty list would mean every receivable).
