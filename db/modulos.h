@@ -2,6 +2,7 @@
 // The three data modules that live for the whole run: the store and office connections and
 // the master data module (run context, in-memory tables, shared routines).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "db/bibliotecaDB.h"
@@ -69,6 +70,8 @@ std::string ZerosAEsquerda(const std::string& texto, int largura);
 std::string InteiroComZeros(long long n, int largura);
 std::string CompletarEsquerda(const std::string& texto, int largura);
 std::string DecodificarSenha(const std::string& texto, unsigned short chave);
+// Its inverse: nullopt when a character has no place in Windows-1252.
+std::optional<std::string> CodificarSenha(const std::string& senha, unsigned short chave);
 // Blanks before, an optional sign and digits, within 32 bits; false when the text is not that.
 bool TextoEhInteiro(const std::string& texto, int& valor);
 // The text's Windows-1252 bytes; false when a character has no place in that code page.

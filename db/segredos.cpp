@@ -37,4 +37,23 @@ Segredo SenhaDoBanco(const std::string& cnh, const RegraSenha& regra) {
   return Segredo(senha + regra.sufixo.Revelar());
 }
 
+std::optional<std::string> CnhDaSenha(const Segredo& senha, const RegraSenha& regra) {
+  const std::string& texto = senha.Revelar();
+  const std::string& sufixo = regra.sufixo.Revelar();
+  std::string base;
+  if (senha == regra.substituta) {
+    base = regra.reservada.Revelar();
+  } else if (texto.size() >= sufixo.size() && texto.ends_with(sufixo)) {
+    base = texto.substr(0, texto.size() - sufixo.size());
+  } else {
+    return std::nullopt;
+  }
+  const auto chave = static_cast<unsigned short>(CaracteresDoTexto(base) + regra.deslocamento);
+  std::optional<std::string> cnh = CodificarSenha(base, chave);
+  if (!cnh || cnh->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return std::nullopt;
+  // The reserved password and its stand-in make some passwords unreachable: the round trip says.
+  if (!(SenhaDoBanco(*cnh, regra) == senha)) return std::nullopt;
+  return cnh;
+}
+
 }  // namespace quib

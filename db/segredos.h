@@ -1,6 +1,7 @@
 #pragma once
 // Values that must never reach a log line or a message box (database, certificate and proxy
 // passwords, tokens), and the settings of the stored-password rule that used to be built in.
+#include <optional>
 #include <string>
 
 #include "plataforma/registro.h"
@@ -38,5 +39,10 @@ RegraSenha LerRegraSenha(const RegistroVarMEL& registro);
 
 // The database password from the stored text CNH (absent counts as empty).
 Segredo SenhaDoBanco(const std::string& cnh, const RegraSenha& regra);
+
+// The stored text CNH that gives this database password under the rule (SenhaDoBanco of it is
+// the password again); nullopt when the rule cannot give it (a password without the rule's
+// suffix, a character outside Windows-1252, a stored text that a registry line cannot hold).
+std::optional<std::string> CnhDaSenha(const Segredo& senha, const RegraSenha& regra);
 
 }  // namespace quib

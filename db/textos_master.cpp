@@ -138,4 +138,17 @@ std::string DecodificarSenha(const std::string& texto, unsigned short chave) {
   return r;
 }
 
+std::optional<std::string> CodificarSenha(const std::string& senha, unsigned short chave) {
+  std::string r;
+  const std::u16string unidades = ParaUtf16(senha);
+  for (size_t i = 0; i < unidades.size(); ++i) {
+    const std::optional<unsigned char> b = ByteWin1252(unidades[i]);
+    if (!b) return std::nullopt;
+    // DecodificarSenha gives ~(stored - chave + i): so stored = ~plain + chave - i, in one byte.
+    const int32_t v = static_cast<int32_t>(~*b & 0xFF) + static_cast<int32_t>(chave) - static_cast<int32_t>(i);
+    AnexarUtf8(r, CaractereWin1252(static_cast<unsigned char>(v & 0xFF)));
+  }
+  return r;
+}
+
 }  // namespace quib

@@ -15,6 +15,7 @@
 
 #include "plataforma/ao_sair.h"
 #include "plataforma/conversao_texto.h"
+#include "plataforma/gravacao_atomica.h"
 #include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
 
@@ -311,51 +312,12 @@ void PerfilIni::WriteTime(const std::string& secao, const std::string& chave, TD
 }
 
 void PerfilIni::UpdateFile() const {
-  namespace fs = std::filesystem;
-  auto falha = [&](const std::string& motivo) {
-    return std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': " + motivo);
-  };
-  if (ilegivel_) throw falha("o arquivo existe mas não pôde ser lido");
-  std::error_code ec;
-  // Through a link the file it points at is replaced, and the link stays.
-  fs::path alvo = caminho_;
-  if (fs::is_symlink(alvo, ec)) alvo = fs::weakly_canonical(alvo, ec);
-  if (fs::is_directory(alvo, ec)) throw falha("é uma pasta");
-
-  // Beside the file, so the rename stays on one file system and replaces it in one step.
-  std::string modelo = (alvo.parent_path() / ("." + alvo.filename().string() + ".XXXXXX")).string();
-  std::vector<char> nome(modelo.begin(), modelo.end());
-  nome.push_back('\0');
-  const int fd = ::mkstemp(nome.data());
-  if (fd < 0) throw falha(std::strerror(errno));
-  const std::string temporario = nome.data();
-  AoSair descartar([&temporario] { ::unlink(temporario.c_str()); });
-  {
-    struct Fechar {
-      int fd;
-      ~Fechar() {
-        if (fd >= 0) ::close(fd);
-      }
-    } fechar{fd};
-    std::string texto;
-    for (const auto& l : linhas_) texto += l;
-    if (codificacao_ != Codificacao::Bytes) texto = Utf8ParaUtf16(texto, codificacao_);
-    for (size_t escritos = 0; escritos < texto.size();) {
-      const ssize_t n = ::write(fd, texto.data() + escritos, texto.size() - escritos);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw falha(std::strerror(errno));
-      escritos += static_cast<size_t>(n);
-    }
-    // The old file's permissions carry over; a new file gets the usual ones.
-    struct stat atual {};
-    const mode_t modo = ::stat(alvo.c_str(), &atual) == 0 ? (atual.st_mode & 07777) : 0644;
-    if (::fchmod(fd, modo) != 0 || ::fsync(fd) != 0) throw falha(std::strerror(errno));
-    const int f = fechar.fd;
-    fechar.fd = -1;
-    if (::close(f) != 0) throw falha("erro de escrita");
-  }
-  if (::rename(temporario.c_str(), alvo.c_str()) != 0) throw falha(std::strerror(errno));
-  descartar.Cancelar();
+  if (ilegivel_)
+    throw std::runtime_error("Não foi possível gravar o arquivo '" + caminho_ + "': o arquivo existe mas não pôde ser lido");
+  std::string texto;
+  for (const auto& l : linhas_) texto += l;
+  if (codificacao_ != Codificacao::Bytes) texto = Utf8ParaUtf16(texto, codificacao_);
+  GravarSubstituindo(caminho_, texto);
 }
 
 }  // namespace quib

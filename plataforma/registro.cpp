@@ -1,6 +1,7 @@
 #include "plataforma/registro.h"
 
 #include "plataforma/conversao_texto.h"
+#include "plataforma/registro_formato.h"
 #include "plataforma/leitura_limitada.h"
 #include "plataforma/texto.h"
 
@@ -18,8 +19,7 @@
 namespace quib {
 namespace {
 
-const char* const kChave = "hkey_current_user\\software\\bramolini\\varmel";
-const char* const kChaveCurta = "hkcu\\software\\bramolini\\varmel";
+using namespace formato_registro;
 
 bool ComecaCom(const std::string& s, const std::string& prefixo) {
   return s.size() >= prefixo.size() && Minusculas(s.substr(0, prefixo.size())) == prefixo;
@@ -32,25 +32,15 @@ int ValorHex(char c) {
   return -1;
 }
 
+// 8-bit text: UTF-8 when it is valid UTF-8, else the installation's ANSI code page.
+std::string TextoOitoBits(const std::string& s) { return Utf8Valido(s) ? s : Win1252ParaUtf8(s); }
+
 // A string stored as hex bytes ends at its first NUL code unit.
 std::string Utf16TerminadoParaUtf8(const std::string& bytes) {
   size_t fim = 0;
   while (fim + 1 < bytes.size() && (bytes[fim] != '\0' || bytes[fim + 1] != '\0')) fim += 2;
   return BytesUtf16ParaUtf8(bytes.substr(0, fim), OrdemUtf16::LE);
 }
-
-// 8-bit text: UTF-8 when it is valid UTF-8, else the installation's ANSI code page.
-std::string TextoOitoBits(const std::string& s) { return Utf8Valido(s) ? s : Win1252ParaUtf8(s); }
-
-std::string DecodificarArquivo(const std::string& bruto) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(bruto[i]); };
-  if (bruto.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return BytesUtf16ParaUtf8(bruto.substr(2), OrdemUtf16::LE);
-  if (bruto.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return BytesUtf16ParaUtf8(bruto.substr(2), OrdemUtf16::BE);
-  if (bruto.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-    return TextoOitoBits(bruto.substr(3));
-  return TextoOitoBits(bruto);
-}
-
 struct ValorLido {
   std::string nome;
   bool apagar = false;  // "NOME"=-
@@ -58,33 +48,6 @@ struct ValorLido {
   std::string texto;
   int inteiro = 0;
 };
-
-class ErroLinha {
- public:
-  explicit ErroLinha(std::string motivo) : motivo(std::move(motivo)) {}
-  std::string motivo;
-};
-
-// A quoted text from s[i] == '"'; leaves i after the closing quote. Only \\ and \" are escapes,
-// as regedit writes them; any other backslash stays as it is.
-std::string LerEntreAspas(const std::string& s, size_t& i) {
-  std::string saida;
-  ++i;
-  while (i < s.size()) {
-    char c = s[i];
-    if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
-      saida += s[i + 1];
-      i += 2;
-    } else if (c == '"') {
-      ++i;
-      return saida;
-    } else {
-      saida += c;
-      ++i;
-    }
-  }
-  throw ErroLinha("aspas não fechadas");
-}
 
 void SoBrancosAte(const std::string& s, size_t i) {
   for (; i < s.size(); ++i)
@@ -103,24 +66,6 @@ std::vector<unsigned char> LerBytesHex(const std::string& lista) {
     bytes.push_back(static_cast<unsigned char>(ValorHex(item[0]) * 16 + ValorHex(item[1])));
   }
   return bytes;
-}
-
-// The value's name ("" for the default value, @) and the '=' after it; leaves i after the '='.
-std::string LerNomeDoValor(const std::string& linha, size_t& i) {
-  std::string nome;
-  while (i < linha.size() && EhBranco(linha[i])) ++i;
-  if (i < linha.size() && linha[i] == '@') {
-    ++i;
-  } else if (i < linha.size() && linha[i] == '"') {
-    nome = LerEntreAspas(linha, i);
-  } else {
-    throw ErroLinha("esperava um nome de valor entre aspas ou @");
-  }
-  while (i < linha.size() && EhBranco(linha[i])) ++i;
-  if (i >= linha.size() || linha[i] != '=') throw ErroLinha("falta o '=' depois do nome do valor");
-  ++i;
-  while (i < linha.size() && EhBranco(linha[i])) ++i;
-  return nome;
 }
 
 // dword:hhhhhhhh
@@ -201,14 +146,6 @@ std::vector<std::string> LinhasDoTexto(const std::string& texto) {
   return linhas;
 }
 
-// "REGEDIT4" or "Windows Registry Editor Version 5.00": whether hex(2) texts are UTF-16.
-bool CabecalhoUnicode(const std::string& linha) {
-  std::string m = Minusculas(linha);
-  if (m == "windows registry editor version 5.00") return true;
-  if (m != "regedit4") throw ErroLinha("cabeçalho de arquivo de registro não reconhecido");
-  return false;
-}
-
 // The line at i, trimmed, with the lines that continue it: hex data may go on over the next
 // lines, each ending with a backslash but the last. Leaves i at the last line taken.
 std::string LinhaCompleta(const std::vector<std::string>& linhas, size_t& i) {
@@ -218,22 +155,6 @@ std::string LinhaCompleta(const std::vector<std::string>& linhas, size_t& i) {
     linha += SemBrancosNasPontas(linhas[++i]);
   }
   return linha;
-}
-
-struct LinhaDeChave {
-  std::string caminho;  // lower case, without trailing backslashes
-  bool apagar = false;  // [-caminho]
-};
-
-LinhaDeChave LerLinhaDeChave(const std::string& linha) {
-  if (linha.back() != ']') throw ErroLinha("linha de chave sem ']'");
-  LinhaDeChave k;
-  k.caminho = SemBrancosNasPontas(linha.substr(1, linha.size() - 2));
-  k.apagar = !k.caminho.empty() && k.caminho[0] == '-';
-  if (k.apagar) k.caminho = SemBrancosNasPontas(k.caminho.substr(1));
-  while (!k.caminho.empty() && k.caminho.back() == '\\') k.caminho.pop_back();
-  k.caminho = Minusculas(k.caminho);
-  return k;
 }
 
 std::string ErroDeLeitura(const std::string& nome, const char* motivo) {
@@ -283,7 +204,7 @@ bool RegistroVarMEL::AbrirChave(const std::string& caminhoArquivo) {
       const std::string linha = LinhaCompleta(linhas, i);
       if (linha[0] == '[') {
         LinhaDeChave k = LerLinhaDeChave(linha);
-        naChave = k.caminho == kChave || k.caminho == kChaveCurta;
+        naChave = EhChaveDaInstalacao(k.caminho);
         if (naChave && k.apagar) {
           lidos.clear();
           achou = false;
