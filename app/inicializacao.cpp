@@ -52,16 +52,25 @@ bool Recusar(const std::string& mensagem) {
 
 }  // namespace
 
+std::string LinhaDoRegistroAusente(const std::string& caminhoRegistro) {
+  return "Registro da instalação não encontrado: " + caminhoRegistro +
+         " (escreva-o com: quib01 registro --criar ...; veja quib01 help registro)";
+}
+
 const ValoresDaLoja& LojaDaInstalacao() { return gLoja; }
 
 bool VerificarRegistroLoja(const std::string& caminhoRegistro) {
   gLoja = ValoresDaLoja{};
   RegistroVarMEL registro;
-  if (registro.AbrirChave(caminhoRegistro)) {
+  const bool aberta = registro.AbrirChave(caminhoRegistro);
+  if (aberta) {
     gLoja.loja = registro.LerTexto("LOJA");
     gLoja.offLine = registro.LerBooleano("UsaBancoOffLine");
     if (registro.ValorExiste("LJ_CODCLI")) gLoja.codigoClienteLoja = registro.LerBooleano("LJ_CODCLI");
   }
+  // On Linux the installation tool is this program: the message names the file and the command.
+  if (!aberta)
+    return Recusar(std::string("Loja não atribuida - Execute o VarmelConfig") + "\n" + LinhaDoRegistroAusente(caminhoRegistro));
   if (gLoja.loja.empty()) return Recusar("Loja não atribuida - Execute o VarmelConfig");
   if (const size_t n = Caracteres(gLoja.loja); n > kCaracteresCodigoLoja)
     return Recusar("O valor 'LOJA' do registro '" + caminhoRegistro + "' tem " + std::to_string(n) +

@@ -18,6 +18,8 @@ const ValoresDaLoja& LojaDaInstalacao();
 
 // Reads the store's values; false after its message and the request to end when the store code
 // is empty or the database is not marked off-line. An absent UsaBancoOffLine throws ErroRegistro.
+// The line added to the store check's message when the key file is missing.
+std::string LinhaDoRegistroAusente(const std::string& caminhoRegistro);
 bool VerificarRegistroLoja(const std::string& caminhoRegistro = RegistroVarMEL::CaminhoPadrao());
 
 // Creates DmLoja, DmEscritorio and DmMaster from the installation. A connection module whose

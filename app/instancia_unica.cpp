@@ -29,6 +29,7 @@ bool InstanciaUnica::Adquirir() { return trava_.Adquirida() || Adquirir(Identida
 bool InstanciaUnica::Adquirir(const IdentidadeDaLoja& loja) {
   if (trava_.Adquirida()) return true;
   caminho_ = pasta_ + "/" + TravaDaLoja::NomeDoArquivo(loja.loja, loja.servidor, loja.banco);
+  outraCopia_ = false;
   switch (trava_.Adquirir(caminho_)) {
     case TravaDaLoja::Resultado::Adquirida:
       recusa_.clear();
@@ -36,6 +37,7 @@ bool InstanciaUnica::Adquirir(const IdentidadeDaLoja& loja) {
     case TravaDaLoja::Resultado::Ocupada: {
       const OcupanteDaTrava& outra = trava_.Ocupante();
       recusa_ = kMensagemOutraCopia;
+      outraCopia_ = true;
       if (outra.pid > 0)
         recusa_ += " (em execução: pid " + std::to_string(outra.pid) + ", usuário " +
                    (outra.usuario.empty() ? "?" : outra.usuario) + ")";

@@ -10,6 +10,8 @@ namespace quib {
 
 inline constexpr const char* kTituloAplicacao = "Quib 01";
 inline constexpr const char* kMensagemOutraCopia = "Você não pode executar outra cópia do aplicativo";
+// The exit status of a copy refused because another runs: not a failed run (1) nor bad usage (2).
+inline constexpr int kSaidaOutraCopia = 3;
 
 // The store as the installation key names it; what cannot be read stays empty (the start-up then
 // stops with its own message).
@@ -30,10 +32,14 @@ class InstanciaUnica {
   // kMensagemOutraCopia followed by the other copy's pid and user, or why the lock could not be
   // taken.
   const std::string& Recusa() const { return recusa_; }
+  // The refusal was another running copy (not a lock that could not be used): kSaidaOutraCopia.
+  bool OutraCopia() const { return outraCopia_; }
+  int StatusDaRecusa() const { return outraCopia_ ? kSaidaOutraCopia : 1; }
   const std::string& Caminho() const { return caminho_; }
 
  private:
   std::string pasta_, caminho_, recusa_;
+  bool outraCopia_ = false;
   TravaDaLoja trava_;
 };
 

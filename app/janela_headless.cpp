@@ -65,6 +65,11 @@ void JanelaHeadless::SetLblMsgUser(const std::string& texto) {
   lblMsgUser_ = texto;
 }
 
+void JanelaHeadless::MostrarErro(const std::string& texto) {
+  Aviso("Erro", texto);
+  if (errosNaSaidaDeErros_) erros_ << "quib01: " << texto << std::endl;
+}
+
 void JanelaHeadless::Aviso(const std::string& titulo, const std::string& texto) { Linha(titulo + ": " + texto); }
 
 void JanelaHeadless::ProcessarMensagens() {

@@ -34,9 +34,12 @@ class JanelaHeadless : public Janela {
   std::string Memo2() const override { return memo2_; }
   void SetLblMsgUser(const std::string& texto) override;
   void MostrarInformacao(const std::string& texto) override { Aviso("VarMEL", texto); }
-  void MostrarErro(const std::string& texto) override { Aviso("Erro", texto); }
+  void MostrarErro(const std::string& texto) override;
   void ProcessarMensagens() override;
   void NaThreadPrincipal(std::function<void()> f) override;
+
+  // An error box also on standard error (the subcommands), beside its log line.
+  void ErrosTambemNaSaidaDeErros(bool sim) { errosNaSaidaDeErros_ = sim; }
 
   // A message box: one log line "titulo: texto".
   void Aviso(const std::string& titulo, const std::string& texto);
@@ -54,6 +57,7 @@ class JanelaHeadless : public Janela {
   std::ostream& erros_;
   Relogio relogio_;
   bool escreveu_ = false;
+  bool errosNaSaidaDeErros_ = false;
   bool progressoMostrado_ = false;
   std::chrono::steady_clock::time_point ultimoProgresso_{};
   std::string memo2_, lblMsgUser_;

@@ -17,6 +17,21 @@ namespace {
 
 bool PedeAjuda(const std::string& a) { return a == "--help" || a == "-h"; }
 
+// "--opcao=valor" as "--opcao valor", the way administrators write either.
+ArgumentosDoSubcomando SepararIgual(const ArgumentosDoSubcomando& argumentos) {
+  ArgumentosDoSubcomando separados;
+  for (const auto& a : argumentos) {
+    const size_t igual = a.find('=');
+    if (a.starts_with("--") && igual != std::string::npos && igual > 2) {
+      separados.push_back(a.substr(0, igual));
+      separados.push_back(a.substr(igual + 1));
+    } else {
+      separados.push_back(a);
+    }
+  }
+  return separados;
+}
+
 // Qt's own options, which the window's application object takes for itself ("-platform xcb").
 bool OpcoesDoQt(const std::vector<std::string>& argumentos) {
   static const std::vector<std::string> comValor = {
@@ -46,8 +61,9 @@ LinhaDeComando UsoErrado(const std::string& erro) {
   return l;
 }
 
-int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argumentos, std::ostream& saida,
+int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& dados, std::ostream& saida,
                        std::ostream& erros) {
+  const ArgumentosDoSubcomando argumentos = SepararIgual(dados);
   for (const auto& a : argumentos)
     if (PedeAjuda(a)) {
       saida << TextoDeUso(s);
@@ -63,10 +79,11 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& argume
   }
   InstanciaUnica instancia;  // held until the port has awaited the update worker
   JanelaHeadless janela(saida, erros);
+  janela.ErrosTambemNaSaidaDeErros(true);
   InstalarJanela(janela);
   if (s.exclusivo && !instancia.Adquirir()) {
     janela.Aviso(kTituloAplicacao, instancia.Recusa());
-    return 1;
+    return instancia.StatusDaRecusa();
   }
   // A database error logged anywhere in the run fails the command, also when the operation
   // went on past it (a source selection that failed leaves its kind with nothing to send).
@@ -105,8 +122,15 @@ LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos) {
   if (primeiro == "--headless") {
     if (!sozinho) return UsoErrado("argumento inesperado: " + argumentos[1]);
     linha.modo = ModoDeExecucao::SemJanela;
-  } else if (PedeAjuda(primeiro) && sozinho) {
+  } else if ((PedeAjuda(primeiro) || primeiro == "help") && sozinho) {
     linha.modo = ModoDeExecucao::Ajuda;
+  } else if (primeiro == "help") {
+    // "quib01 help SUB": the subcommand's own help.
+    const Subcomando* s = ProcurarSubcomando(argumentos[1]);
+    if (!s || argumentos.size() > 2) return UsoErrado("help espera um subcomando: " + argumentos[1]);
+    linha.modo = ModoDeExecucao::Subcomando;
+    linha.subcomando = s;
+    linha.argumentos = {"--help"};
   } else if (primeiro == "--version" && sozinho) {
     linha.modo = ModoDeExecucao::Versao;
   } else if (const Subcomando* s = ProcurarSubcomando(primeiro)) {
@@ -125,7 +149,7 @@ std::string TextoDeUso() {
   std::ostringstream t;
   t << "Uso: quib01 [opções do Qt, como -platform xcb] | --headless\n"
        "       quib01 <subcomando> [opções]\n"
-       "       quib01 --help | --version\n"
+       "       quib01 --help | --version | help <subcomando>\n"
        "\n"
        "Atualizador de Dados (Quib 01): mantém o banco da loja em dia com o banco do escritório.\n"
        "\n"
@@ -134,7 +158,8 @@ std::string TextoDeUso() {
        "  --help, -h        mostra esta ajuda\n"
        "  --version         mostra a versão do programa\n";
   if (!Subcomandos().empty()) {
-    t << "\nSubcomandos (saída 0: concluído, 1: falhou, 2: uso errado):\n";
+    t << "\nSubcomandos (saída 0: concluído, 1: falhou, 2: uso errado, 3: outra cópia em execução;\n"
+         "as opções aceitam --opcao valor e --opcao=valor; quib01 help <subcomando> explica um):\n";
     for (const auto& s : Subcomandos()) {
       std::string chamada = s.nome + (s.uso.empty() ? "" : " " + s.uso);
       if (chamada.size() < 18) {
@@ -149,7 +174,13 @@ std::string TextoDeUso() {
 }
 
 std::string TextoDeUso(const Subcomando& s) {
-  return "Uso: quib01 " + s.nome + (s.uso.empty() ? "" : " " + s.uso) + "\n" + s.descricao + "\n";
+  std::string t = "Uso: quib01 " + s.nome + (s.uso.empty() ? "" : " " + s.uso) + "\n" + s.descricao + "\n";
+  if (s.uso.find("--tipos") != std::string::npos) {
+    t += "\nTipos de --tipos (número ou nome):\n";
+    for (int tipo = 0; tipo < kQuantidadeTiposMovimento; ++tipo)
+      t += "  " + std::string(tipo < 10 ? " " : "") + std::to_string(tipo) + " " + NomeDoTipoNaLinhaDeComando(tipo) + "\n";
+  }
+  return t + "\nSaída: 0 concluído, 1 falhou, 2 uso errado, 3 outra cópia em execução.\n";
 }
 
 int ExecutarLinhaDeComando(const LinhaDeComando& linha, std::ostream& saida, std::ostream& erros) {

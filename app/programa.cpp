@@ -57,7 +57,7 @@ int ExecutarJanela(TAplicacao& aplicacao) {
   InstanciaUnica instancia;
   if (!instancia.Adquirir()) {
     QMessageBox::information(nullptr, kTituloAplicacao, QString::fromStdString(instancia.Recusa()));
-    return 1;
+    return instancia.StatusDaRecusa();
   }
   DefinirTituloDaAplicacao();  // after the look for a running copy, as that looks for the title
   // Only an accepted close ends the program: a dialog or the small progress window closed while
@@ -88,7 +88,7 @@ int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
   InstalarJanela(janela);
   if (!instancia.Adquirir()) {
     janela.Aviso(kTituloAplicacao, instancia.Recusa());
-    return 1;
+    return instancia.StatusDaRecusa();
   }
   if (Inicializar() != Inicio::Pronto) return 1;
   EncerrarComSinais(aplicacao);  // before the start-up jobs

@@ -1,5 +1,8 @@
 #include "app/subcomandos.h"
 
+#include <cctype>
+#include <utility>
+
 #include "db/utilitarios.h"
 #include "sync/cadastros/comando_receber.h"
 #include "sync/movimentos/comando_movimentos.h"
@@ -13,10 +16,20 @@ namespace quib {
 // start-up].
 const std::vector<Subcomando>& Subcomandos() {
   static const std::vector<Subcomando> tabela = {
-      {"registro", "", "mostra os valores da loja no registro da instalação", SubcomandoRegistro, false},
-      {"enviar", "[--data dd.mm.aaaa] [--todas-as-datas] [--tipos n,n,...]",
+      {"registro",
+       "[--arquivo CAMINHO] [--criar --loja NN --servidor-loja HOST --pasta-loja PASTA --servidor-escritorio HOST "
+       "--pasta-escritorio PASTA [--usuario U] [--caixa N] [--codigo-cliente-loja] [--atualizacao-url URL] "
+       "[--substituir] | --definir Nome=Valor [--dword] | --remover Nome | --senha]",
+       "mostra os valores do registro da instalação (senhas como ***), ou o escreve; a senha dos bancos vem da "
+       "entrada padrão",
+       SubcomandoRegistro, false, false},
+      {"verificar", "[--json]",
+       "confere registro, bancos, esquema, pasta de dados, configuração, atualização, relógio e outra cópia; "
+       "não grava nos bancos",
+       SubcomandoVerificar, false, false},
+      {"enviar", "[--data dd.mm.aaaa] [--todas-as-datas] [--tipos TIPO,TIPO,...]",
        "envia os movimentos da loja ao escritório", SubcomandoEnviar},
-      {"importar-movimentos", "[--data dd.mm.aaaa] [--todas-as-datas] [--tipos n,n,...]",
+      {"importar-movimentos", "[--data dd.mm.aaaa] [--todas-as-datas] [--tipos TIPO,TIPO,...]",
        "recebe os movimentos que o escritório guarda para a loja", SubcomandoImportarMovimentos},
       {"receber", "[--cadastros Prod01,Qtda01,...] [--todos-os-registros] [--data dd.mm.aaaa]",
        "recebe os cadastros do escritório", SubcomandoReceber},
@@ -24,7 +37,7 @@ const std::vector<Subcomando>& Subcomandos() {
       {"carga-inicio-dia", "", "a carga do início do dia", SubcomandoCargaInicioDoDia},
       {"pendentes", "[--data dd.mm.aaaa]", "lista as datas com movimentos a enviar", SubcomandoPendentes, true,
        false, false},
-      {"liberar-reenvio", "--data dd.mm.aaaa [--tipos n,n,...]", "libera a data para reenvio e a envia",
+      {"liberar-reenvio", "--data dd.mm.aaaa [--tipos TIPO,TIPO,...]", "libera a data para reenvio e a envia",
        SubcomandoLiberarReenvio},
       {"enviar-pendentes", "", "envia todas as datas pendentes", SubcomandoEnviarPendentes},
       {"atualizar", "", "baixa e instala a versão mais nova, quando houver", SubcomandoAtualizar, false},
@@ -78,17 +91,61 @@ TDateTime LerDataDaOpcao(const std::string& texto) {
   }
 }
 
+namespace {
+
+// The name a kind goes by on the command line: its display name in lower case, without accents,
+// words joined by "-". The customer traffic, which has no display name of its own, goes by what it is.
+std::string NomeDeLinhaDeComando(const std::string& texto) {
+  static const std::pair<const char*, char> kAcentos[] = {
+      {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"í", 'i'},
+      {"ó", 'o'}, {"ô", 'o'}, {"õ", 'o'}, {"ú", 'u'}, {"ç", 'c'}};
+  std::string r;
+  for (size_t i = 0; i < texto.size();) {
+    bool acento = false;
+    for (const auto& [de, para] : kAcentos)
+      if (texto.compare(i, std::char_traits<char>::length(de), de) == 0) {
+        r += para;
+        i += std::char_traits<char>::length(de);
+        acento = true;
+        break;
+      }
+    if (acento) continue;
+    const char c = texto[i++];
+    r += c == ' ' || c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return r;
+}
+
+int TipoPeloTexto(const std::string& item) {
+  if (!item.empty() && item.size() <= 2 && item.find_first_not_of("0123456789") == std::string::npos) {
+    const int n = std::stoi(item);
+    return n < kQuantidadeTiposMovimento ? n : -1;
+  }
+  const std::string nome = NomeDeLinhaDeComando(item);
+  for (int t = 0; t < kQuantidadeTiposMovimento; ++t)
+    if (NomeDoTipoNaLinhaDeComando(t) == nome) return t;
+  return -1;
+}
+
+}  // namespace
+
+std::string NomeDoTipoNaLinhaDeComando(int tipo) {
+  if (tipo == tmCirculacaoDeClientes) return "circulacao-de-clientes";
+  return NomeDeLinhaDeComando(DescricaoMovimento(tipo));
+}
+
 TTiposMovimento LerTiposDaOpcao(const std::string& lista) {
   TTiposMovimento tipos{};
   size_t inicio = 0;
   while (true) {
     const size_t fim = lista.find(',', inicio);
     const std::string item = Aparar(lista.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-    if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(item) >= kQuantidadeTiposMovimento)
+    const int tipo = TipoPeloTexto(item);
+    if (tipo < 0)
       throw ErroDeUso("tipos inválidos: " + lista + " (números de 0 a " +
-                      std::to_string(kQuantidadeTiposMovimento - 1) + " separados por vírgula)");
-    tipos[std::stoi(item)] = true;
+                      std::to_string(kQuantidadeTiposMovimento - 1) +
+                      " ou nomes, separados por vírgula; quib01 help enviar lista os tipos)");
+    tipos[tipo] = true;
     if (fim == std::string::npos) return tipos;
     inicio = fim + 1;
   }

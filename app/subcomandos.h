@@ -42,7 +42,10 @@ inline int StatusDe(bool resultado) { return resultado ? 0 : 1; }
 void ExigirSemArgumentos(const ArgumentosDoSubcomando& argumentos);
 // Option values: a date dd.mm.aaaa, a comma list of kind numbers 0 to 13 (ErroDeUso otherwise).
 TDateTime LerDataDaOpcao(const std::string& texto);
+// Kinds by number or by name (NomeDoTipoNaLinhaDeComando; case and accents ignored).
 TTiposMovimento LerTiposDaOpcao(const std::string& lista);
+// "fundo-de-caixa", "venda", ...: the kind's name for --tipos, the help and the shell completion.
+std::string NomeDoTipoNaLinhaDeComando(int tipo);
 
 const std::vector<Subcomando>& Subcomandos();
 const Subcomando* ProcurarSubcomando(const std::string& nome);
@@ -50,6 +53,8 @@ const Subcomando* ProcurarSubcomando(const std::string& nome);
 // Subcommand "registro": the store values of the installation registry; 0 when the start-up
 // would accept them.
 Operacao SubcomandoRegistro(const ArgumentosDoSubcomando& argumentos);
+// "verificar [--json]": the self-check; 0 when every line passed.
+Operacao SubcomandoVerificar(const ArgumentosDoSubcomando& argumentos);
 // "enviar" / "importar-movimentos": the movement driver for one direction, with
 // [--data DD.MM.AAAA] [--todas-as-datas] [--tipos 0,1,13].
 // Without --tipos: the kinds the window sends for a pending date, or, to receive, those its

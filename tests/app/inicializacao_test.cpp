@@ -59,7 +59,10 @@ TEST_F(InicializacaoTest, LojaOuOffLineFaltandoParamAntesDosModulos) {
     std::string mensagem;
   };
   const Caso casos[] = {
-      {"sem registro", std::nullopt, semLoja},
+      // No file: the same message, then the file it looked for and the command that writes it.
+      {"sem registro", std::nullopt,
+       semLoja + "\nRegistro da instalação não encontrado: " + pasta.filePath("nenhum.reg").toStdString() +
+           " (escreva-o com: quib01 registro --criar ...; veja quib01 help registro)"},
       {"LOJA vazia", "\"LOJA\"=\"\"\r\n\"UsaBancoOffLine\"=dword:00000001\r\n", semLoja},
       {"sem LOJA", "\"UsaBancoOffLine\"=dword:00000001\r\n", semLoja},
       {"fora de off-line", "\"LOJA\"=\"02\"\r\n\"UsaBancoOffLine\"=dword:00000000\r\n", semOffLine},

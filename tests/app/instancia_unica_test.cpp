@@ -145,7 +145,7 @@ TEST_F(InstanciaUnicaTest, DoisProcessosDeUsuariosDiferentesNaMesmaLoja) {
                                            {"VARMEL_HOME", home_.caminho.string()},
                                            {"XDG_RUNTIME_DIR", home_.caminho.string()}},
                                           home_.caminho);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, kSaidaOutraCopia);
   EXPECT_NE(r.saida.find("] - Quib 01: " + recusa + "\n"), std::string::npos) << r.saida << r.erros;
 
   outro.Matar();

@@ -16,6 +16,7 @@
 #include "plataforma/aplicacao.h"
 #include "plataforma/datahora.h"
 #include "plataforma/versao.h"
+#include "registro_teste.h"
 
 namespace quib {
 namespace {
@@ -130,7 +131,9 @@ TEST_F(LinhaDeComandoTest, StatusDoSubcomandoSegueAOperacao) {
   chamado = false;
   EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }, {"--x"}), 2);
   EXPECT_FALSE(chamado);
-  EXPECT_EQ(erros.str(), "quib01 teste: opção desconhecida: --x\nUso: quib01 teste [--falhar]\nsubcomando de teste\n");
+  const std::string uso = "Uso: quib01 teste [--falhar]\nsubcomando de teste\n\n"
+                          "Saída: 0 concluído, 1 falhou, 2 uso errado, 3 outra cópia em execução.\n";
+  EXPECT_EQ(erros.str(), "quib01 teste: opção desconhecida: --x\n" + uso);
 
   EXPECT_EQ(ExecutarTeste([](const auto&) -> int { throw std::runtime_error("Field 'QT' not found"); }), 1);
   EXPECT_NE(saida.str().find("] - Field 'QT' not found\n"), std::string::npos);
@@ -138,7 +141,7 @@ TEST_F(LinhaDeComandoTest, StatusDoSubcomandoSegueAOperacao) {
   chamado = false;
   EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }, {"--help"}), 0);
   EXPECT_FALSE(chamado);
-  EXPECT_EQ(saida.str(), "Uso: quib01 teste [--falhar]\nsubcomando de teste\n");
+  EXPECT_EQ(saida.str(), uso);
 }
 
 TEST_F(LinhaDeComandoTest, InicializacaoQueParaNaoRodaAOperacao) {
@@ -257,7 +260,7 @@ TEST_F(LinhaDeComandoTest, ErroDeBancoNaExecucaoDa1) {
 TEST_F(LinhaDeComandoTest, SegundaCopiaRecusada) {
   InstanciaUnica primeira;
   ASSERT_TRUE(primeira.Adquirir());
-  EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }), 1);
+  EXPECT_EQ(ExecutarTeste([](const auto&) { return 0; }), kSaidaOutraCopia);
   EXPECT_FALSE(chamado);
   // The other copy here is this process.
   EXPECT_NE(saida.str().find("] - Quib 01: Você não pode executar outra cópia do aplicativo (em execução: pid " +
@@ -267,14 +270,82 @@ TEST_F(LinhaDeComandoTest, SegundaCopiaRecusada) {
 }
 
 TEST_F(LinhaDeComandoTest, SubcomandoRegistro) {
-  EscreverRegistro("\"LOJA\"=\"07\"\r\n\"UsaBancoOffLine\"=dword:00000001\r\n\"LJ_CODCLI\"=dword:00000001\r\n");
-  EXPECT_EQ(Executar({"registro"}), 0);
-  EXPECT_NE(saida.str().find("] - LOJA: 07\n"), std::string::npos);
-  EXPECT_NE(saida.str().find("] - LJ_CODCLI: 1\n"), std::string::npos);
+  teste::RegistroDeTeste registro;
+  registro.EscreverChaveDeInstalacao({{"LOJA", std::string("07")}, {"LJ_CODCLI", 1}, {"CNH", std::string("x")}});
+  EXPECT_EQ(Executar({"registro"}), 0) << saida.str();
+  for (const char* linha : {"\nLOJA = 07\n", "\nLJ_CODCLI = 1\n", "\nCNH = ***\n", "\nCaixa_Num = 3\n"})
+    EXPECT_NE(saida.str().find(linha), std::string::npos) << linha << saida.str();
 
-  EscreverRegistro("\"LOJA\"=\"07\"\r\n\"UsaBancoOffLine\"=dword:00000000\r\n");
+  // A value the settings need is missing: shown as a problem, and the key fails.
+  registro.Escrever(teste::SemValor(teste::ChaveDeInstalacao({{"LOJA", std::string("07")}}), "Caixa_Num"));
+  EXPECT_EQ(Executar({"registro"}), 1);
+  EXPECT_NE(saida.str().find("Problema: falta o valor 'Caixa_Num' (dword)"), std::string::npos) << saida.str();
+  registro.EscreverChaveDeInstalacao({{"UsaBancoOffLine", 0}});
   EXPECT_EQ(Executar({"registro"}), 1);
   EXPECT_EQ(Executar({"registro", "extra"}), 2);
+}
+
+TEST_F(LinhaDeComandoTest, AjudaDeCadaSubcomandoPorHelpEPorOpcao) {
+  for (const auto& s : Subcomandos()) {
+    SCOPED_TRACE(s.nome);
+    ASSERT_EQ(Executar({s.nome, "--help"}), 0);
+    const std::string ajuda = saida.str();
+    EXPECT_EQ(ajuda.rfind("Uso: quib01 " + s.nome, 0), 0u) << ajuda;
+    EXPECT_NE(ajuda.find("3 outra cópia em execução"), std::string::npos);
+    ASSERT_EQ(Executar({"help", s.nome}), 0);
+    EXPECT_EQ(saida.str(), ajuda);
+  }
+  ASSERT_EQ(Executar({"help", "enviar"}), 0);
+  for (const char* tipo : {"\n   0 fundo-de-caixa\n", "\n   1 venda\n", "\n   5 devolucao-para-fabrica\n",
+                           "\n  12 fechamento-caixa-por-valores\n", "\n  13 circulacao-de-clientes\n"})
+    EXPECT_NE(saida.str().find(tipo), std::string::npos) << tipo << saida.str();
+  EXPECT_EQ(Executar({"help"}), 0);
+  EXPECT_NE(saida.str().find("help <subcomando>"), std::string::npos);
+  EXPECT_EQ(Executar({"help", "nada"}), 2);
+}
+
+// "--opcao=valor" reaches the options reader as "--opcao valor": the reader's own error names
+// the value, which it could only see split.
+TEST_F(LinhaDeComandoTest, OpcaoComIgual) {
+  const struct {
+    std::vector<std::string> args;
+    std::string erro;
+  } casos[] = {
+      {{"enviar", "--data=31.02.2024"}, "data inválida: 31.02.2024"},
+      {{"enviar", "--tipos=venda,vales", "--data=31.02.2024"}, "data inválida: 31.02.2024"},
+      {{"enviar", "--tipos=venda,nada"}, "tipos inválidos: venda,nada"},
+      {{"receber", "--data=1.1", "--todos-os-registros"}, "1.1"},
+      {{"verificar", "--json=sim"}, "opção desconhecida: sim"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Executar(c.args), 2) << c.args.back();
+    EXPECT_NE(erros.str().find(c.erro), std::string::npos) << erros.str();
+  }
+}
+
+TEST(TiposDaOpcaoTest, NumerosENomes) {
+  auto marcados = [](const TTiposMovimento& t) {
+    std::vector<int> r;
+    for (int i = 0; i < kQuantidadeTiposMovimento; ++i)
+      if (t[i]) r.push_back(i);
+    return r;
+  };
+  const struct {
+    std::string lista;
+    std::vector<int> tipos;
+  } validos[] = {
+      {"venda,vales", {1, 10}},
+      {"Fundo-de-Caixa", {0}},
+      {"devolução-para-fábrica", {5}},
+      {"DEPOSITO, 2", {2, 11}},
+      {"circulacao-de-clientes,13", {13}},
+      {"0,contas-a-receber-de-funcionarios,contas-a-receber", {0, 6, 7}},
+  };
+  for (const auto& c : validos) EXPECT_EQ(marcados(LerTiposDaOpcao(c.lista)), c.tipos) << c.lista;
+  for (const char* invalida : {"vendas", "14", "", "venda,,vales", "movimento-nao-programado", "-1"})
+    EXPECT_THROW(LerTiposDaOpcao(invalida), ErroDeUso) << invalida;
+  for (int t = 0; t < kQuantidadeTiposMovimento; ++t)
+    EXPECT_EQ(marcados(LerTiposDaOpcao(NomeDoTipoNaLinhaDeComando(t))), std::vector<int>{t});
 }
 
 TEST(JanelaHeadlessTest, LogAvisosEProgressoNoMaximoUmPorSegundo) {

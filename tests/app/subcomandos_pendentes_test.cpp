@@ -102,7 +102,7 @@ TEST_F(SubcomandosUsoTest, PendentesRodaAoLadoDeOutraCopia) {
   ASSERT_TRUE(outra.Adquirir());
   EXPECT_EQ(Executar({"pendentes"}), 1);
   EXPECT_TRUE(StartUpRodou()) << saida.str();
-  EXPECT_EQ(Executar({"enviar-pendentes"}), 1);
+  EXPECT_EQ(Executar({"enviar-pendentes"}), kSaidaOutraCopia);
   EXPECT_FALSE(StartUpRodou());
   EXPECT_NE(saida.str().find("Você não pode executar outra cópia"), std::string::npos);
 }
