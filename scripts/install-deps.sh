@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev
   python3 procps
   xvfb x11-utils  # the window's titles read from a virtual X server
+  dpkg-dev adduser lintian systemd  # the Debian package: cpack's dependencies, its checks
 )
 
 missing=()

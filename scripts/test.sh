@@ -14,3 +14,4 @@ bash "$root/scripts/criar-banco.sh" "$QUIB01_MODELO" >/dev/null
 
 cd "$root/build"
 ctest --output-on-failure -j2 "$@"
+bash "$root/scripts/testar-pacote.sh"
