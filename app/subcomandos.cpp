@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "db/utilitarios.h"
+#include "sync/movimentos/catalogo_movimentos.h"
 #include "sync/cadastros/comando_receber.h"
 #include "sync/movimentos/comando_movimentos.h"
 #include "update/atualizacao.h"
@@ -93,8 +94,9 @@ TDateTime LerDataDaOpcao(const std::string& texto) {
 
 namespace {
 
-// The name a kind goes by on the command line: its display name in lower case, without accents,
-// words joined by "-". The customer traffic, which has no display name of its own, goes by what it is.
+// The name a kind goes by on the command line: its display name from the kinds' catalogue (the
+// box's caption for the customer traffic, which has none) in lower case, without accents, words
+// joined by "-".
 std::string NomeDeLinhaDeComando(const std::string& texto) {
   static const std::pair<const char*, char> kAcentos[] = {
       {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"í", 'i'},
@@ -130,8 +132,8 @@ int TipoPeloTexto(const std::string& item) {
 }  // namespace
 
 std::string NomeDoTipoNaLinhaDeComando(int tipo) {
-  if (tipo == tmCirculacaoDeClientes) return "circulacao-de-clientes";
-  return NomeDeLinhaDeComando(DescricaoMovimento(tipo));
+  const TTipoCatalogo& t = TipoDoCatalogo(tipo);
+  return NomeDeLinhaDeComando(t.nome ? t.nome : t.legenda);
 }
 
 TTiposMovimento LerTiposDaOpcao(const std::string& lista) {
