@@ -35,8 +35,8 @@ echo "== cpack -G DEB"
 deb=$(ls "$trabalho"/pacote/quib01_*.deb)
 
 echo "== lintian"
-# Tags kept on purpose, each explained in the README ("Debian package").
-permitidas='^(dir-or-file-in-opt|no-manual-page|maintainer-script-calls-systemctl|package-contains-documentation-outside-usr-share-doc|systemd-service-file-refers-to-unusual-wantedby-target|unknown-section)$'
+# The tag kept on purpose, explained in the README ("Debian package").
+permitidas='^(dir-or-file-in-opt)$'
 lintian --tag-display-limit 0 "$deb" > "$trabalho/lintian.txt" 2>&1 || true
 cat "$trabalho/lintian.txt"
 inesperadas=$(sed -n 's/^[EWI]: quib01[^:]*: \([a-z0-9-]*\).*/\1/p' "$trabalho/lintian.txt" | sort -u | grep -Ev "$permitidas" || true)
