@@ -56,14 +56,36 @@ void InicializarSqlOrigem() {
       "  and ( upper(agt.Nome_Tabela) in ('PROD01', 'PROD01_LOJAPRECO', 'PROD01_PROMO', 'PROD01_PROMODESC') )\r\n";
 }
 
+namespace {
+
+const char* const kTiposMovidos = "('1','2','3','4','5','6','A')";
+
+// The codes of the products registered on or after d or moved between d and today, each read
+// through its own date index; the union leaves each code once.
+std::string CodigosRecentes(const std::string& d, const std::string& hoje) {
+  return "select r.codprod from Prod01 r where (r.data_cad>=" + d + ")\r\n" +
+         "           union\r\n" +
+         "           select m.codProd from movi01 m where (m.Dta_Ped between " + d + " and " + hoje +
+         ") and (m.Tipo in " + kTiposMovidos + ")";
+}
+
+}  // namespace
+
 std::string SqlSelectProd01(TDestinoAtualizacao, bool pSoDeHoje, const std::string& pCondicao, TDateTime pData) {
   std::string sql = SqlOrigem.Prod01;
-  if (!pCondicao.empty()) sql += " " + pCondicao + "\r\n";
-  if (pSoDeHoje) {
-    const std::string d = DataSQLAspas(pData), hoje = DataSQLAspas(Hoje());
-    sql += " and ( (p.data_cad>=" + d + ") or (p.CodProd in (select m.codProd from movi01 m where (m.Dta_Ped between " +
-           d + " and " + hoje + ") and (m.Tipo in ('1','2','3','4','5','6','A')) group by m.codProd) ))";
+  if (!pSoDeHoje) return sql + (pCondicao.empty() ? "" : " " + pCondicao + "\r\n") + "order by p.codprod ";
+  const std::string d = DataSQLAspas(pData), hoje = DataSQLAspas(Hoje());
+  if (pCondicao.empty()) {
+    // The receive itself starts from the recent codes and finds each product by its key: an
+    // "or" over the two dates would walk the whole product table and, per product, the day's
+    // items of the whole chain.
+    sql.insert(sql.find("where "), "     join (" + CodigosRecentes(d, hoje) + ") n on (n.codprod=p.codprod)\r\n");
+    return sql + "order by p.codprod ";
   }
+  // Tied to an outer row (exists tests), the condition picks the few products to look at first.
+  sql += " " + pCondicao + "\r\n";
+  sql += " and ( (p.data_cad>=" + d + ") or (p.CodProd in (select m.codProd from movi01 m where (m.Dta_Ped between " +
+         d + " and " + hoje + ") and (m.Tipo in " + kTiposMovidos + ") group by m.codProd) ))";
   return sql + "order by p.codprod ";
 }
 

@@ -25,6 +25,8 @@ extern TSqlOrigem SqlOrigem;
 void InicializarSqlOrigem();
 
 // Products registered on or after pData, or moved since then, when pSoDeHoje; all otherwise.
+// Without a condition the recent products are found from the date indexes of both tables, so
+// the office reads what is recent, not the whole product table.
 std::string SqlSelectProd01(TDestinoAtualizacao pDestino, bool pSoDeHoje, const std::string& pCondicao,
                             TDateTime pData);
 // The same selection reduced to the product codes, for exists tests.
