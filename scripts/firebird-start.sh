@@ -16,7 +16,7 @@ $sudo chown firebird:firebird /run/firebird3.0 /tmp/firebird "$QUIB01_DB_DIR"
 $sudo chmod 0777 "$QUIB01_DB_DIR"
 
 isql_login() { isql-fb -q -user "$QUIB01_FB_USER" -password "$QUIB01_FB_PASSWORD" "$@"; }
-ping_db="$QUIB01_FB_HOST:$QUIB01_DB_DIR/ping.fdb"
+ping_db="$QUIB01_FB_HOST/3050:$QUIB01_DB_DIR/ping.fdb"
 login_ok() {
   [ -f "$QUIB01_DB_DIR/ping.fdb" ] || echo "create database '$ping_db';" | isql_login >/dev/null 2>&1 || true
   echo "select 1 from rdb\$database;" | isql_login "$ping_db" >/dev/null 2>&1

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev
   python3 procps
+  xz-utils libicu72 zlib1g libtinfo6  # the Firebird 5 tarball: unpacking it, its server's run time
   xvfb x11-utils  # the window's titles read from a virtual X server
   dpkg-dev adduser lintian systemd  # the Debian package: cpack's dependencies, its checks
 )
