@@ -14,6 +14,7 @@
 #include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
 #include "plataforma/mensagens.h"
+#include "plataforma/texto.h"
 
 namespace quib {
 
@@ -419,10 +420,21 @@ void TComandoSql::Limpar() {
   condicoes.clear();
 }
 
+std::string NomeDeColunaSQL(const std::string& nome) {
+  static const char* const kReservadas[] = {"BINARY",     "DECFLOAT",       "INT128",        "LATERAL",
+                                            "LOCAL",      "LOCALTIME",      "LOCALTIMESTAMP", "PUBLICATION",
+                                            "RESETTING",  "TIMEZONE_HOUR",  "TIMEZONE_MINUTE", "UNBOUNDED",
+                                            "VARBINARY",  "WINDOW",         "WITHOUT"};
+  for (const char* reservada : kReservadas)
+    if (IguaisSemCaixa(nome, reservada)) return std::string("\"") + reservada + "\"";
+  return nome;
+}
+
 void TComandoSql::AdicionarCampo(const std::string& nome, const std::string& valor) {
-  Acrescentar(campos, ",", nome);
+  const std::string coluna = NomeDeColunaSQL(nome);
+  Acrescentar(campos, ",", coluna);
   Acrescentar(valores, ",", valor);
-  Acrescentar(atribuicoes, ",", nome + "=" + valor);
+  Acrescentar(atribuicoes, ",", coluna + "=" + valor);
 }
 
 void TComandoSql::AdicionarParametros(const std::vector<std::string>& nomes) {
@@ -430,7 +442,7 @@ void TComandoSql::AdicionarParametros(const std::vector<std::string>& nomes) {
 }
 
 void TComandoSql::AdicionarCondicao(const std::string& nome, const std::string& valor) {
-  Acrescentar(condicoes, " and ", nome + "=" + valor);
+  Acrescentar(condicoes, " and ", NomeDeColunaSQL(nome) + "=" + valor);
 }
 
 void TComandoSql::CampoDoRegistro(const std::string& nome, Dataset& dataset, const std::string& campoOrigem) {

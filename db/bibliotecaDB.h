@@ -45,6 +45,10 @@ class TComandoSql {
   std::string campos, valores, atribuicoes, condicoes;
 };
 
+// A column name as a statement's text carries it: the names that Firebird 4 and later reserve
+// (the master tables' Local) quoted in upper case, the same column on Firebird 3; others as given.
+std::string NomeDeColunaSQL(const std::string& nome);
+
 // The process-wide builder that the Sql* functions below fill (one statement at a time).
 TComandoSql& ComandoSqlGlobal();
 // Its lists, under their usual names.

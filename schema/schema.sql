@@ -211,10 +211,10 @@ CREATE TABLE PlanoConta (
     CONSTRAINT PK_PLANOCONTA PRIMARY KEY (REDUZIDA)
 );
 
--- sales areas
+-- sales areas (LOCAL is reserved from Firebird 4 on: the column is named quoted)
 CREATE TABLE Area01 (
     CodArea VARCHAR(4) NOT NULL,
-    Local VARCHAR(60),
+    "LOCAL" VARCHAR(60),
     CONSTRAINT PK_AREA01 PRIMARY KEY (CodArea)
 );
 

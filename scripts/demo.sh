@@ -22,8 +22,16 @@ chmod 0777 "$demo" "$demo/loja" "$demo/escritorio"
 isql_sysdba() { isql-fb -q -user "$QUIB01_FB_USER" -password "$QUIB01_FB_PASSWORD" "$@"; }
 isql_demo() { isql-fb -q -user "$user" -password "$password" "$@"; }
 
+# QUIB01_FB_PORT=3055: the demo on the Firebird 5 server (a database of its own to log in to).
+ping="$QUIB01_DB_DIR/ping.fdb"
+if [ "$QUIB01_FB_PORT" != 3050 ]; then
+  bash "$root/scripts/firebird5-start.sh"
+  ping="$QUIB01_DB_DIR/ping-$QUIB01_FB_PORT.fdb"
+  [ -f "$ping" ] || echo "create database '$QUIB01_FB_HOST/$QUIB01_FB_PORT:$ping';" | isql_sysdba
+fi
+
 echo "== Demo user and databases"
-isql_sysdba "$QUIB01_FB_HOST:$QUIB01_DB_DIR/ping.fdb" <<SQL
+isql_sysdba "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$ping" <<SQL
 create or alter user $user password '$password';
 grant create database to user $user;
 SQL
@@ -32,7 +40,7 @@ for side in loja escritorio; do
 done
 
 echo "== Customer traffic of store 01 on 12.03.2024, in the store database"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes, Obs, Cod_Usr)
   values ('01', '12.03.2024', '000101', 'P', 37, 'Manhã movimentada', 1);
 insert into Clie01_Circula (Loja, Data, Vendedor, VendedorPresenca, QtClientes, Obs, Cod_Usr)
@@ -50,10 +58,10 @@ Windows Registry Editor Version 5.00
 "LOJA"="01"
 "UsaBancoOffLine"=dword:00000001
 "USER"="$user"
-"SERVIDOR"="$QUIB01_FB_HOST"
+"SERVIDOR"="$QUIB01_FB_HOST/$QUIB01_FB_PORT"
 "CAMINHO"="$demo/loja"
 "LOCAL_SERVER"=dword:00000001
-"SERVIDORLETRA"="$QUIB01_FB_HOST"
+"SERVIDORLETRA"="$QUIB01_FB_HOST/$QUIB01_FB_PORT"
 "CAMINHOA"="$demo/escritorio"
 "LOCAL_SERVERLETRA"=dword:00000001
 "USA_VARIOS_BANCOS"=dword:00000000
@@ -75,17 +83,17 @@ echo "== The same again: nothing is sent twice"
 "$root/build/quib01" enviar --tipos 13 --data 12.03.2024
 
 echo "== What landed at the office"
-isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/escritorio/VARMEL.GDB" <<'SQL'
 select Loja, Data, Vendedor, QtClientes, cast(Obs as varchar(30)) as Obs from Clie01_Circula order by Data, Vendedor;
 select Id, cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados order by Id;
 SQL
 echo "== The store's ledger"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 select Id, cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados order by Id;
 SQL
 
 echo "== Store expenses, a voucher with its receivable, a deposit and two salesmen's cash closing of 12.03.2024"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 insert into Paga01 (Pedido, Parcela, Loja, DATA, DTA_VENCI, VL_DEVI, TIPODOC, AMREFE, TIPO, DESPESA)
   values ('D000000001', '001', '01', '12.03.2024', '12.03.2024', 184.90, 'DIN', 'L', 'D', 'Conta de luz');
 insert into Vales (Cod_Vale, Data, Loja, Vendedor, Valor, Obs, Operador)
@@ -104,7 +112,7 @@ echo "== quib01 enviar --tipos 9,10,11,12 --data 12.03.2024"
 "$root/build/quib01" enviar --tipos 9,10,11,12 --data 12.03.2024
 
 echo "== What landed at the office"
-isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/escritorio/VARMEL.GDB" <<'SQL'
 select Pedido, Parcela, Loja, VL_DEVI, cast(DESPESA as varchar(20)) as DESPESA from Paga01;
 select Cod_Vale, Loja, Vendedor, Valor from Vales;
 select Pedido, Parcela, CodClie, Vl_Devi from Rece01;
@@ -114,7 +122,7 @@ select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30))
 SQL
 
 echo "== Master data at the office: states and cities, parameters, the store, accounts, areas, terms, document types, a user, a salesman, customers, a campaign, a supplier, NCM codes and rates, a promotion, colour, brand, article, photo, products with grid, barcodes and prices"
-isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/escritorio/VARMEL.GDB" <<'SQL'
 insert into Cad_Uf (Uf_Cod_Ibge, Nome_Estado, Uf) values ('35', 'Sao Paulo', 'SP');
 insert into Cad_Uf (Uf_Cod_Ibge, Nome_Estado, Uf) values ('33', 'Rio de Janeiro', 'RJ');
 insert into Cad_Cidade (Municipio_Cod_Ibge, Uf_Cod_Ibge, Nome_Municipio) values ('3550308', '35', 'Sao Paulo');
@@ -131,7 +139,7 @@ insert into Grup01 (Grupo, Titulo) values ('CAM', 'Camisetas');
 insert into Param01 (EMPRESA, CIDADE, UF, LOJA, CNPJ) values ('Quib Modas Ltda', 'Sao Paulo', 'SP', '01', '12.345.678/0001-90');
 insert into Cad_Email (Id, Smtp, Porta, Usuario, Senha, Ssl) values (1, 'smtp.example.com', 587, 'loja@example.com', 'segredo-smtp', 'S');
 insert into PlanoConta (REDUZIDA, CODIGO, DESCRICAO, TIPO_CONTA, ATIVA) values (1, '1.1.01', 'Caixa', 'A', 'S');
-insert into Area01 (CodArea, Local) values ('SP', 'Capital');
+insert into Area01 (CodArea, "LOCAL") values ('SP', 'Capital');
 insert into Cond01 (CodArea, Condicao, DESCR, PAGTO, INT1) values ('SP', '030', '30 dias', '1X', 30);
 insert into Tipo_Doc (Codigo, Descricao, Ativo) values ('DP', 'Duplicata', 'S');
 insert into Clie01_Promo (Id, Nome, Loja, Tipo, Ativo, Data_cad, DataIni, DataFim) values (1, 'Feed back de marco', '01', 'M', 'S', '01.03.2024', '01.03.2024', '31.03.2024');
@@ -163,7 +171,7 @@ echo "== quib01 receber --cadastros $lista --todos-os-registros"
 "$root/build/quib01" receber --cadastros "$lista" --todos-os-registros
 
 echo "== What landed in the store (only the generic customer and the salesman's customer come; the user's password is not shown)"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 select Uf_Cod_Ibge, Uf, cast(Nome_Estado as varchar(20)) as Nome_Estado from Cad_Uf order by 1;
 select Municipio_Cod_Ibge, Uf_Cod_Ibge, cast(Nome_Municipio as varchar(20)) as Nome_Municipio from Cad_Cidade order by 1;
 select CodLoja, cast(DescLoja as varchar(20)) as DescLoja, Cod_Uf, Cod_Cida from Loja01;
@@ -190,7 +198,7 @@ select (select Nome_Cor from Prod01_Cor) as Cor, (select Descr from Prod01_Marca
 SQL
 
 echo "== At the office, a product registered today with its grid and price, an audit row of today, and a stock change of an older product"
-isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/escritorio/VARMEL.GDB" <<'SQL'
 insert into Prod01 (CodProd, Descr, CodForn, Grupo, Un, Custo, Venda, Data_Cad) values ('CAM003', 'Camiseta listrada', '000200', 'CAM', 'UN', 20, 49.90, current_date);
 insert into Qtda01 (CodProd, Numero, CodBarra, Loja1) values ('CAM003', 'G', '7890000000048', 6);
 insert into Devi01 (CodProd, CodClie, Defeito) values ('CAM003', 'G', '7890000000048');
@@ -205,7 +213,7 @@ echo "== quib01 receber --cadastros Prod01 (only what changed since the store se
 "$root/build/quib01" receber --cadastros Prod01
 
 echo "== The store's products, grid and prices now (CAM001 P keeps its stock: the product did not change)"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 select CodProd, cast(Descr as varchar(20)) as Descr, Venda from Prod01 order by CodProd;
 select CodProd, Numero, CodBarra, Loja1 from Qtda01 order by CodProd, Numero;
 select CodProd, Loja, Venda from Prod01_LojaPreco order by CodProd;
@@ -213,7 +221,7 @@ select cast(Nome_Tabela as varchar(10)) as Tabela, cast(Nome_ChaveAndValue as va
 SQL
 
 echo "== A sale of 12.03.2024 in the store: two items and a receivable"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 insert into Pedi01 (Pedido, Tipo, Data, Loja, Vendedor, Bruto, CodForn, Operador, Obs)
   values ('V000000001', '1', '12.03.2024', '01', '000101', 83.80, '000001', 1, 'Venda a prazo');
 insert into Movi01 (Pedido, NroItem, Loja, Dta_Ped, CodProd, Numero, Tipo, Preco, Qtdade, Vl_Bc)
@@ -231,13 +239,13 @@ echo "== The same again: nothing is sent twice"
 "$root/build/quib01" enviar --tipos 1 --data 12.03.2024
 
 echo "== What landed at the office"
-isql_demo "$QUIB01_FB_HOST:$demo/escritorio/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/escritorio/VARMEL.GDB" <<'SQL'
 select Pedido, Tipo, Data, Loja, Vendedor, Bruto, CodForn from Pedi01;
 select Pedido, NroItem, CodProd, Numero, Tipo, Preco, Qtdade from Movi01 order by NroItem;
 select Pedido, Parcela, CodClie, Vl_Devi, Dta_Venci from Rece01 where Pedido = 'V000000001';
 select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela in ('Pedi01', 'Rece01') order by Tabela, ChaveAndValue;
 SQL
 echo "== The store's ledger of the sale"
-isql_demo "$QUIB01_FB_HOST:$demo/loja/VARMEL.GDB" <<'SQL'
+isql_demo "$QUIB01_FB_HOST/$QUIB01_FB_PORT:$demo/loja/VARMEL.GDB" <<'SQL'
 select cast(Tabela as varchar(16)) as Tabela, cast(ChaveAndValue as varchar(30)) as ChaveAndValue, Operacao, ReEnviar from Ac_SincronizacaoDeDados where Tabela in ('Pedi01', 'Rece01') order by Tabela, ChaveAndValue;
 SQL

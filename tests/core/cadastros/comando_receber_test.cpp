@@ -21,7 +21,7 @@ class ComandoReceberTeste : public teste::cadastros::DoisBancosTeste {
   void SetUp() override {
     DoisBancosTeste::SetUp();
     DefinirCodigoLoja("01");
-    Executar(*escritorio_, {"insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
+    Executar(*escritorio_, {"insert into Area01 (CodArea, \"LOCAL\") values ('A1', 'Sul')",
                             "insert into Tipo_Doc (Codigo) values ('DP')"});
   }
   bool Recebeu() const { return janela_->LogContem("Preparar para importar"); }
@@ -58,7 +58,7 @@ TEST_F(ComandoReceberTeste, OpcoesErradasDizemQual) {
 
 TEST_F(ComandoReceberTeste, ListaSemCaixaDataEFiltro) {
   EXPECT_EQ(Receber({"--cadastros", " area01 ,TIPODOC", "--data", "05.03.2024", "--todos-os-registros"}), 0);
-  EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
+  EXPECT_EQ(Valor(*loja_, "select \"LOCAL\" from Area01"), "Sul");
   EXPECT_EQ(Contar(*loja_, "Tipo_Doc"), 1);
   EXPECT_EQ(DmMaster().vData, CodificarData(2024, 3, 5));
   EXPECT_FALSE(DmMaster().vImportarSoDeHoje);
@@ -102,9 +102,9 @@ TEST_F(ComandoReceberTeste, FalhaSemLojaOuComErroDoBancoDa1) {
 // One area the store refuses (its Local longer than the store's column) is named and passed
 // over: the other areas and the payment conditions still arrive; the run says it was not clean.
 TEST_F(ComandoReceberTeste, AreaRecusadaNaoSeguraAsCondicoes) {
-  Executar(*escritorio_, {"alter table Area01 alter Local type varchar(80)"});
-  Executar(*escritorio_, {"insert into Area01 (CodArea, Local) values ('A2', '" + std::string(70, 'x') + "')",
-                          "insert into Area01 (CodArea, Local) values ('A3', 'Norte')",
+  Executar(*escritorio_, {"alter table Area01 alter \"LOCAL\" type varchar(80)"});
+  Executar(*escritorio_, {"insert into Area01 (CodArea, \"LOCAL\") values ('A2', '" + std::string(70, 'x') + "')",
+                          "insert into Area01 (CodArea, \"LOCAL\") values ('A3', 'Norte')",
                           "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')",
                           "insert into Cond01 (CodArea, Condicao, Descr) values ('A3', '60', 'Sessenta dias')"});
   EXPECT_EQ(Receber({"--cadastros", "Area01,Cond01", "--data", "05.03.2024"}), 1);
@@ -116,8 +116,8 @@ TEST_F(ComandoReceberTeste, AreaRecusadaNaoSeguraAsCondicoes) {
     if (l.rfind("Linha recusada", 0) == 0) recusadas.push_back(l);
   ASSERT_EQ(recusadas.size(), 1u);
   const std::string inicio =
-      "Linha recusada: tabela Area01, chave CodArea='A2'; o texto da coluna Local tem 70 caracteres e a coluna "
-      "comporta 60: ";
+      "Linha recusada: tabela Area01, chave CodArea='A2'; o texto da coluna \"LOCAL\" tem 70 caracteres e a "
+      "coluna comporta 60: ";
   EXPECT_EQ(recusadas[0].substr(0, inicio.size()), inicio);
   EXPECT_NE(recusadas[0].find("string right truncation"), std::string::npos);
   EXPECT_TRUE(janela_->LogContem("Importado Condições de Pagto"));

@@ -66,7 +66,7 @@ TEST_F(ImportacaoPartesTeste, ApagarAntesEOLoteSaoUmaUnidadeMesmoSemTransacaoDoP
       .tabela = "Area01",
       .origem = [](const TFiltro&) { return std::string("select * from Area01 order by CodArea"); },
       .colunas = TColunas().Texto({"CodArea", "Local"}),
-      .chaves = "Local",  // the key the store matches on is not the one deleted by
+      .chaves = "\"LOCAL\"",  // the key the store matches on is not the one deleted by
       .regime = TRegime::AutoCommit,
       .apagarAntesPor = "CodArea",
   };
@@ -74,17 +74,17 @@ TEST_F(ImportacaoPartesTeste, ApagarAntesEOLoteSaoUmaUnidadeMesmoSemTransacaoDoP
                     "insert into Area01 values ('08', 'fica')"});
   // '07' holds the office's 'um' under another code: overwritten, taking '01'; '02' deleted first.
   ASSERT_TRUE(ImportarCadastro(areas, {}, *DmEscritorio().QryConsulta, *DmLoja().QryConsulta));
-  EXPECT_EQ(Valor(*loja_, "select list(CodArea || ':' || Local) from (select * from Area01 order by 1)"),
+  EXPECT_EQ(Valor(*loja_, "select list(CodArea || ':' || \"LOCAL\") from (select * from Area01 order by 1)"),
             "01:um,02:dois,03:três,08:fica");
 
   // A batch that cannot be written brings the deleted rows back.
   Executar(*loja_, {"delete from Area01", "insert into Area01 values ('02', 'velho')"});
   TTabelaCadastro semColuna = areas;
   semColuna.colunas = TColunas().Texto({"CodArea", "Local", "Nada"});
-  teste::cadastros::RenomearColuna(*escritorio_, "Area01", "Local", "Nada");
-  Executar(*escritorio_, {"alter table Area01 add Local varchar(60)", "update Area01 set Local = Nada"});
+  teste::cadastros::RenomearColuna(*escritorio_, "Area01", "\"LOCAL\"", "Nada");
+  Executar(*escritorio_, {"alter table Area01 add \"LOCAL\" varchar(60)", "update Area01 set \"LOCAL\" = Nada"});
   EXPECT_FALSE(ImportarCadastro(semColuna, {}, *DmEscritorio().QryConsulta, *DmLoja().QryConsulta));
-  EXPECT_EQ(Valor(*loja_, "select list(CodArea || ':' || Local) from Area01"), "02:velho");
+  EXPECT_EQ(Valor(*loja_, "select list(CodArea || ':' || \"LOCAL\") from Area01"), "02:velho");
 }
 
 }  // namespace

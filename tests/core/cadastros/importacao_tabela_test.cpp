@@ -163,7 +163,7 @@ TEST_F(PadraoTeste, LinhaAPorLinhaGravaNuloLiteralEParaNaPrimeiraFalha) {
                           "insert into Area01 values ('03', 'três')"});
   Executar(*loja_, {"insert into Area01 values ('02', 'x')", "insert into Area01 values ('99', 'só loja')"});
   ASSERT_TRUE(Importar(AreaPorLinha()));
-  EXPECT_EQ(Valor(*loja_, "select list(CodArea || '=' || coalesce(Local, 'NULO'), ';') from "
+  EXPECT_EQ(Valor(*loja_, "select list(CodArea || '=' || coalesce(\"LOCAL\", 'NULO'), ';') from "
                           "(select * from Area01 order by CodArea)"),
             "01=O'Neil;02=NULO;03=três;99=só loja");
   EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Area"), (std::vector<int>{1, 2, 3}));
@@ -244,7 +244,7 @@ TEST_F(PadraoTeste, SubstituicaoNumaTransacaoDoPasso) {
 TEST_F(PadraoTeste, CommitPorLinhaEsperaOcupadoEConfirmaCadaLinha) {
   Executar(*escritorio_, {"insert into Area01 values ('01', 'um')", "insert into Area01 values ('02', 'dois')",
                           "insert into Area01 values ('03', 'RUIM')", "insert into Area01 values ('04', 'quatro')"});
-  Executar(*loja_, {"alter table Area01 add constraint CK_AREA_TESTE check (Local is distinct from 'RUIM')"});
+  Executar(*loja_, {"alter table Area01 add constraint CK_AREA_TESTE check (\"LOCAL\" is distinct from 'RUIM')"});
 
   DmMaster().vVend01_Ocupado = true;  // another step holds the flag
   EXPECT_TRUE(Importar(AreaComCommitPorLinha(true)));
@@ -257,7 +257,7 @@ TEST_F(PadraoTeste, CommitPorLinhaEsperaOcupadoEConfirmaCadaLinha) {
   EXPECT_TRUE(janela_->LogContem("Linha recusada: tabela Area01, chave CodArea='03': "));
   EXPECT_EQ(janela_->logs.back(), "Importado Area");
 
-  Executar(*escritorio_, {"update Area01 set Local='três' where CodArea='03'"});
+  Executar(*escritorio_, {"update Area01 set \"LOCAL\"='três' where CodArea='03'"});
   EXPECT_TRUE(Importar(AreaComCommitPorLinha(true)));
   EXPECT_EQ(Contar(*loja_, "Area01"), 4);
   EXPECT_EQ(teste::cadastros::Posicoes(*janela_, "Importando Area"), (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));

@@ -137,7 +137,7 @@ TEST_F(ReceberCadastrosTeste, LojaEEscritorioNoMesmoBancoRecusa) {
 TEST_F(ReceberCadastrosTeste, UmPassoQueFalhaParaOsSeguintesEOsAnterioresFicam) {
   Executar(*escritorio_, {"insert into Loja01 (CodLoja, DescLoja) values ('01', 'Centro')",
                           "insert into PlanoConta (Reduzida, Descricao) values (1, 'Caixa')",
-                          "insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
+                          "insert into Area01 (CodArea, \"LOCAL\") values ('A1', 'Sul')",
                           "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')"});
   Executar(*loja_, {"alter table PlanoConta drop Excluido"});
   MarcarTodas();
@@ -171,7 +171,7 @@ TEST_F(ReceberCadastrosTeste, LinhasRecusadasNaoParamORecebimento) {
   Executar(*escritorio_, {"insert into PlanoConta (Reduzida, Descricao) values (1, 'Caixa')",
                           "insert into PlanoConta (Reduzida, Descricao) values (2, 'Banco')",
                           "insert into PlanoConta (Reduzida, Descricao) values (3, 'Caixa')",
-                          "insert into Area01 (CodArea, Local) values ('A1', 'Sul')",
+                          "insert into Area01 (CodArea, \"LOCAL\") values ('A1', 'Sul')",
                           "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '30', 'Trinta dias')",
                           "insert into Cond01 (CodArea, Condicao, Descr) values ('A1', '60', 'Sessenta')"});
   Executar(*loja_, {"alter table PlanoConta add constraint CK_PLANO_TESTE check (Descricao <> 'Caixa')",
@@ -179,7 +179,7 @@ TEST_F(ReceberCadastrosTeste, LinhasRecusadasNaoParamORecebimento) {
   MarcarTodas();
   EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .PlanoConta = true, .Area01 = true, .Cond01 = true}));
   EXPECT_EQ(Valor(*loja_, "select list(Descricao) from PlanoConta"), "Banco");
-  EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
+  EXPECT_EQ(Valor(*loja_, "select \"LOCAL\" from Area01"), "Sul");
   EXPECT_EQ(Valor(*loja_, "select list(Descr) from Cond01"), "Trinta dias");
   std::vector<std::string> recusadas;
   for (const auto& l : janela_->logs)
@@ -219,10 +219,10 @@ TEST_F(ReceberCadastrosTeste, ClienteAlemDoLimiteDeCodigoNaoSeguraORecebimento) 
 }
 
 TEST_F(ReceberCadastrosTeste, SelecaoQueFalhaDeixaOsPassosSeguiremMasORecebimentoNaoSeConclui) {
-  Executar(*escritorio_, {"drop table PlanoConta", "insert into Area01 (CodArea, Local) values ('A1', 'Sul')"});
+  Executar(*escritorio_, {"drop table PlanoConta", "insert into Area01 (CodArea, \"LOCAL\") values ('A1', 'Sul')"});
   MarcarTodas();
   EXPECT_FALSE(ReceberCadastros({.Data = kHoje, .PlanoConta = true, .Area01 = true}));
-  EXPECT_EQ(Valor(*loja_, "select Local from Area01"), "Sul");
+  EXPECT_EQ(Valor(*loja_, "select \"LOCAL\" from Area01"), "Sul");
   EXPECT_NE(janela_->memo2.find("PlanoConta"), std::string::npos);
   EXPECT_EQ(janela_->logs.back(), "Recebimento de cadastros com falhas: ImportarPlanoConta (1 erro)");
   EXPECT_EQ(janela_->lblMsgUser, "");

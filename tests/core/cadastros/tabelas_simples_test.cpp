@@ -34,7 +34,7 @@ TEST_F(TabelasSimplesTeste, QuotesNulosELinhasSoDaLoja) {
        "Area",
        {"insert into Area01 values ('01', 'Zona ''Sul'' ')", "insert into Area01 values ('02', null)"},
        {"insert into Area01 values ('02', 'velha')", "insert into Area01 values ('99', 'loja')"},
-       "select list(CodArea || ':' || coalesce(Local, '-') || '|', ',') from (select * from Area01 order by 1)",
+       "select list(CodArea || ':' || coalesce(\"LOCAL\", '-') || '|', ',') from (select * from Area01 order by 1)",
        "01:Zona 'Sul' |,02:-|,99:loja|"},
       {ImportarCond01,
        "Condições de Pagto",
@@ -78,7 +78,7 @@ TEST_F(TabelasSimplesTeste, QuotesNulosELinhasSoDaLoja) {
 TEST_F(TabelasSimplesTeste, LinhaRecusadaNomeadaEAsSeguintesGravadas) {
   Executar(*escritorio_, {"insert into Area01 values ('01', 'um')", "insert into Area01 values ('02', 'RUIM')",
                           "insert into Area01 values ('03', 'três')"});
-  Executar(*loja_, {"alter table Area01 add constraint CK_AREA_TESTE check (Local is distinct from 'RUIM')"});
+  Executar(*loja_, {"alter table Area01 add constraint CK_AREA_TESTE check (\"LOCAL\" is distinct from 'RUIM')"});
   const int errosAntes = ErrosSQLReportados();
   EXPECT_TRUE(ImportarArea01(daEscritorioParaLoja, true, QryEscritorio(), QryLoja()));
   EXPECT_EQ(Valor(*loja_, "select list(CodArea) from (select CodArea from Area01 order by CodArea)"), "01,03");
