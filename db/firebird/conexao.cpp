@@ -7,6 +7,7 @@
 
 #include "db/firebird/cliente.h"
 #include "db/firebird/espera_conexao.h"
+#include "db/firebird/lote.h"
 #include "plataforma/ao_sair.h"
 #include "plataforma/parada.h"
 
@@ -33,6 +34,9 @@ std::string Connection::Describe() const {
 
 namespace {
 
+// isc_dpb_set_bind of Firebird 4 and later, also for a build on Firebird 3's headers.
+constexpr unsigned char kDpbTiposAntigos = 93;
+
 // What an attach reads, copied for the thread that makes it.
 struct Parametros {
   std::string alvo, usuario, senha, caracteres;
@@ -53,6 +57,9 @@ IAttachment* Anexar(const Parametros& p) {
       dpb->insertString(st, isc_dpb_password, p.senha.c_str());
       dpb->insertString(st, isc_dpb_lc_ctype, p.caracteres.c_str());
       if (p.tempoConexao > 0) dpb->insertInt(st, isc_dpb_connect_timeout, p.tempoConexao);
+      // Firebird 4 and later give CURRENT_TIMESTAMP with its time zone and some sums as INT128 or
+      // DECFLOAT: this layer reads them as Firebird 3 gives them. Firebird 3 skips the item.
+      dpb->insertString(st, kDpbTiposAntigos, "TIME ZONE TO LEGACY;INT128 TO LEGACY;DECFLOAT TO LEGACY");
       Ref<IProvider> prov(cliente::Master()->getDispatcher());
       return prov->attachDatabase(st, p.alvo.c_str(), dpb->getBufferLength(st), dpb->getBuffer(st));
     });
@@ -110,6 +117,7 @@ void Connection::Open() {
   if (BeforeConnect) BeforeConnect(*this);
   EsperaQueAParadaEncerra espera;  // nothing is written while a connect waits
   attachment_ = Conectar(ConnectionString());
+  lotes_.reset();
   ++generation_;
 }
 
@@ -150,6 +158,17 @@ Connection::Identity Connection::DatabaseIdentity() {
     p += n;
   }
   return identidade;
+}
+
+bool Connection::ArraysEmLotes() {
+  EnsureConnected();
+  ChamadasDe chamadas(*this);
+  return lote::Oferecido(*this);
+}
+
+int VersaoDoCliente() {
+  const unsigned versao = cliente::Util()->getClientVersion();
+  return static_cast<int>((versao >> 8) * 10 + (versao & 0xff));
 }
 
 void Connection::Close() {

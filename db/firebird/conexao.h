@@ -3,6 +3,7 @@
 // transaction and statement handle is owned by an object that releases it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -35,6 +36,9 @@ class Connection {
   int StallSeconds = 120;          // one call waiting longer aborts the attachment (0: no bound)
   // Runs before every connect (the installation settings are applied here); may throw.
   std::function<void(Connection&)> BeforeConnect;
+  // Arrays go as one batch where the server and the client library offer it (Firebird 4 and
+  // later); false keeps them as EXECUTE BLOCK everywhere (to compare both on one server).
+  bool PermitirLotes = true;
 
   void Open();
   void Close();
@@ -69,14 +73,25 @@ class Connection {
   const Contagem& Uso() const { return uso_; }
   void ContarPreparo() { ++uso_.preparos; }
 
+  // Whether this attachment's arrays go as batches: decided at its first array (db/firebird/lote.cpp)
+  // and kept until the next connect.
+  const std::optional<bool>& LotesDecididos() const { return lotes_; }
+  void DecidirLotes(bool lotes) { lotes_ = lotes; }
+  // True when arrays on this connection go as batches (connects when needed).
+  bool ArraysEmLotes();
+
  private:
   friend class Transaction;
   Firebird::IAttachment* Conectar(const std::string& alvo);
   Firebird::IAttachment* attachment_ = nullptr;
   uint64_t generation_ = 0;
   Contagem uso_;
+  std::optional<bool> lotes_;
   std::set<Transaction*> transactions_;
 };
+
+// The client library's version as major * 10 + minor (30 for Debian's Firebird 3 one, 50 for 5.0).
+int VersaoDoCliente();
 
 class Transaction {
  public:

@@ -4,6 +4,7 @@
 
 #include "db/firebird/bloco_execute.h"
 #include "db/firebird/cliente.h"
+#include "db/firebird/lote.h"
 #include "db/firebird/mensagem.h"
 #include "plataforma/texto.h"
 
@@ -104,9 +105,15 @@ class Unidade {
 
 struct Query::Impl {
   std::unique_ptr<Preparado> unico;
+#ifdef FIREBIRD_IBATCH_VERSION
+  std::unique_ptr<lote::Lote> lote;  // the batch of `unico`, made at its first array
+#endif
   uint64_t geracao = 0;
   std::map<int, std::unique_ptr<Preparado>> blocos;  // by rows per block
   int limiteDeLinhas = 0;                            // learnt when a block fails to prepare
+  // A batch that met a refused row leaves the statement's request open on the server, and the
+  // next execute of it would fail: it is prepared again before its next use.
+  bool prepararDeNovo = false;
   // A selection read in slices: its cursor, the unit of work it lives in, the slice's bounds.
   Ref<IResultSet> cursor;
   std::unique_ptr<Unidade> unidadeDoCursor;
@@ -169,8 +176,14 @@ void Query::SetArraySize(int n) {
 
 bool Query::Prepared() const { return impl_->unico && impl_->geracao == connection_.Generation(); }
 
+bool Query::PreparadoParaUsar() const { return Prepared() && !impl_->prepararDeNovo; }
+
 void Query::Unprepare() {
+#ifdef FIREBIRD_IBATCH_VERSION
+  impl_->lote.reset();  // before its statement
+#endif
   impl_->unico.reset();
+  impl_->prepararDeNovo = false;
   impl_->blocos.clear();
   impl_->limiteDeLinhas = 0;
 }
@@ -178,7 +191,7 @@ void Query::Unprepare() {
 void Query::Prepare() {
   Vigiar([&] {
     connection_.EnsureConnected();
-    if (Prepared()) return;
+    if (PreparadoParaUsar()) return;
     Unidade unidade(connection_, transaction_, true);
     PrepareInterno(unidade.Handle());
     unidade.Terminar();
@@ -195,7 +208,7 @@ std::vector<std::string> Query::Declaracoes() {
 // Prepares in the transaction of the statement's own unit of work, so that opening or executing
 // a new text costs no extra round trips (the link to the office is slow).
 void Query::PrepareInterno(ITransaction* tra) {
-  if (Prepared()) return;
+  if (PreparadoParaUsar()) return;
   Unprepare();
   impl_->unico = Preparar(connection_, tra, parsed_.ComInterrogacoes());
   impl_->geracao = connection_.Generation();
@@ -410,6 +423,37 @@ PedidoDeBlocos Query::PedidoDeBlocosDoComando(std::vector<std::string>& declarac
   return pedido;
 }
 
+// Arrays of this statement go as batches where the connection offers them: statements that
+// blocks could also carry (no cursor, no output), without blobs, not row by row by request.
+bool Query::EmLote(const PedidoDeBlocos& pedido) {
+  if (pedido.parametros == 0 || !pedido.simples || maxBatchRows_ == 0) return false;
+  for (const auto& c : impl_->unico->entradas)
+    if (c.tipo == SQL_BLOB || c.tipo == SQL_ARRAY) return false;
+  return lote::Oferecido(connection_);
+}
+
+void Query::ExecutarEmLote(ITransaction* tra, int offset, int n) {
+#ifdef FIREBIRD_IBATCH_VERSION
+  Preparado& p = *impl_->unico;
+  IAttachment* att = connection_.Attachment();
+  const int porExecucao = lote::LinhasPorExecucao(p.tamanhoEntrada, maxBatchRows_);
+  Chamar([&](ThrowStatusWrapper* st) {
+    if (!impl_->lote) impl_->lote = std::make_unique<lote::Lote>(st, p.stmt.get(), p.in.get());
+    for (int inicio = offset; inicio < offset + n; inicio += porExecucao) {
+      const int linhas = std::min(porExecucao, offset + n - inicio);
+      rowsAffected_ += impl_->lote->Executar(st, tra, linhas, p.tamanhoEntrada, [&](int r, unsigned char* buf) {
+        for (size_t i = 0; i < p.entradas.size(); ++i) {
+          const Param& par = params_[parsed_.ocorrencias[i]];
+          mensagem::Escrever(st, p.entradas[i], buf, par.ValueAt(inicio + r), par.DataType, att, tra);
+        }
+      });
+    }
+  });
+#else
+  (void)tra, (void)offset, (void)n;
+#endif
+}
+
 int Query::LinhasPorBloco() {
   Prepare();
   std::vector<std::string> declaracoes;
@@ -445,7 +489,22 @@ void Query::ExecuteInterno(int n, int offset) {
   ITransaction* tra = unidade.Handle();
 
   std::vector<std::string> declaracoes;
-  int porBloco = fb::LinhasPorBloco(PedidoDeBlocosDoComando(declaracoes));
+  const PedidoDeBlocos pedido = PedidoDeBlocosDoComando(declaracoes);
+  int porBloco = fb::LinhasPorBloco(pedido);
+  // An array that one block carries goes as that block: one round trip, atomic by itself. A
+  // batch stops at a refused row with the rows before it written, so it runs inside the
+  // savepoint, whose two round trips the larger arrays repay.
+  if (n > std::max(porBloco, 1) && EmLote(pedido)) {
+    unidade.MarcarAntesDeVarias();
+    try {
+      ExecutarEmLote(tra, offset, n);
+    } catch (const ErroBanco&) {
+      impl_->prepararDeNovo = true;
+      throw;
+    }
+    unidade.Terminar();
+    return;
+  }
 
   if (porBloco == 0) {
     if (n > 1) unidade.MarcarAntesDeVarias();

@@ -91,7 +91,7 @@ class Query : public Dataset {
   void Execute(int n, int offset = 0);
   long RowsAffected() const { return rowsAffected_; }
 
-  // Rows per EXECUTE BLOCK batch (upper bound); 0 runs arrays row by row.
+  // Rows per EXECUTE BLOCK, or per execute of a batch (upper bound); 0 runs arrays row by row.
   void SetMaxBatchRows(int n) { maxBatchRows_ = n; }
   // Rows that one block of an array of this statement carries (0: the rows go one by one).
   int LinhasPorBloco();
@@ -102,11 +102,14 @@ class Query : public Dataset {
   template <typename F>
   void Vigiar(F&& f);
   void PrepareInterno(Firebird::ITransaction* tra);
+  bool PreparadoParaUsar() const;  // prepared, and its statement fit to execute again
   void OpenInterno();
   void BuscarFatia();
   void FecharCursor(bool concluir);
   void ExecuteInterno(int n, int offset);
   PedidoDeBlocos PedidoDeBlocosDoComando(std::vector<std::string>& declaracoes) const;
+  bool EmLote(const PedidoDeBlocos& pedido);
+  void ExecutarEmLote(Firebird::ITransaction* tra, int offset, int n);
   Connection& connection_;
   Transaction* transaction_;
   std::string sql_;

@@ -1,0 +1,32 @@
+# Sets FBCLIENT_INCLUDE to the include/ folder of the Firebird 5 tarball, unpacked once into the
+# build tree, when the tarball is found: QUIB01_FB5_TARBALL (cache or environment), else the shared
+# folder beside the checkout (beside the main checkout for a git worktree).
+set(_fb5_nome firebird-5.0.4-debian12-amd64.tar.xz)
+if(NOT QUIB01_FB5_TARBALL AND DEFINED ENV{QUIB01_FB5_TARBALL})
+  set(QUIB01_FB5_TARBALL "$ENV{QUIB01_FB5_TARBALL}")
+endif()
+if(NOT QUIB01_FB5_TARBALL)
+  execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} rev-parse --path-format=absolute --git-common-dir
+                  OUTPUT_VARIABLE _fb5_git OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  foreach(_base ${CMAKE_SOURCE_DIR}/.. ${_fb5_git}/../..)
+    if(EXISTS ${_base}/shared/firebird5/${_fb5_nome})
+      get_filename_component(QUIB01_FB5_TARBALL ${_base}/shared/firebird5/${_fb5_nome} ABSOLUTE)
+      break()
+    endif()
+  endforeach()
+endif()
+set(QUIB01_FB5_TARBALL "${QUIB01_FB5_TARBALL}" CACHE FILEPATH "Firebird 5 tarball whose headers the build uses")
+
+if(QUIB01_FB5_TARBALL AND EXISTS ${QUIB01_FB5_TARBALL})
+  set(_fb5_destino ${CMAKE_BINARY_DIR}/firebird5)
+  if(NOT EXISTS ${_fb5_destino}/include/firebird/Interface.h)
+    file(ARCHIVE_EXTRACT INPUT ${QUIB01_FB5_TARBALL} DESTINATION ${_fb5_destino}/unpack PATTERNS "*/include/*")
+    file(GLOB _fb5_raiz LIST_DIRECTORIES true ${_fb5_destino}/unpack/*)
+    file(RENAME ${_fb5_raiz}/include ${_fb5_destino}/include)
+    file(REMOVE_RECURSE ${_fb5_destino}/unpack)
+  endif()
+  set(FBCLIENT_INCLUDE ${_fb5_destino}/include)
+  message(STATUS "Firebird headers: ${FBCLIENT_INCLUDE} (batch interface)")
+else()
+  message(STATUS "Firebird headers: the system's (no Firebird 5 tarball: arrays as EXECUTE BLOCK only)")
+endif()
