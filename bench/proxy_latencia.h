@@ -20,8 +20,10 @@ namespace quib::bench {
 class ProxyLatencia {
  public:
   // Nothing when the script is missing (QUIB01_LATENCY_PROXY names another place). `outra` tells
-  // apart several proxies of one process (another port and statistics file).
-  static std::optional<ProxyLatencia> Iniciar(const std::string& atrasoMs, int outra = 0) {
+  // apart several proxies of one process (another port and statistics file); `destino` is the
+  // server's port.
+  static std::optional<ProxyLatencia> Iniciar(const std::string& atrasoMs, int outra = 0,
+                                              int destino = teste::PortaDeTeste()) {
     const char* env = std::getenv("QUIB01_LATENCY_PROXY");
     std::string script = env ? env : std::string(QUIB01_SOURCE_DIR) + "/../shared/tools/latency-proxy.py";
     if (!std::ifstream(script).good()) return std::nullopt;
@@ -29,8 +31,8 @@ class ProxyLatencia {
     p.porta_ = 20000 + (getpid() * 4 + outra) % 20000;
     p.stats_ = teste::PastaDeBancos() + "/bench-proxy-" + std::to_string(getpid()) + "-" + std::to_string(outra) + ".json";
     std::string pid = p.stats_ + ".pid";
-    std::string cmd = "python3 '" + script + "' " + std::to_string(p.porta_) + " 3050 " + atrasoMs + " --stats '" +
-                      p.stats_ + "' & echo $! > '" + pid + "'";
+    std::string cmd = "python3 '" + script + "' " + std::to_string(p.porta_) + " " + std::to_string(destino) + " " +
+                      atrasoMs + " --stats '" + p.stats_ + "' & echo $! > '" + pid + "'";
     if (std::system(cmd.c_str()) != 0) return std::nullopt;
     std::ifstream(pid) >> p.pid_;
     std::filesystem::remove(pid);

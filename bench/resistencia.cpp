@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
   Cadastros(*cLoja, true);
   Cadastros(*cEscritorio, false);
 
-  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
   teste::RegistroDeTeste registro;
   EscreverRegistro(registro, fs::path(loja.caminho).parent_path().string(),
                    fs::path(escritorio.caminho).parent_path().string(), rele.Servidor());

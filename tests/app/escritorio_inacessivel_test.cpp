@@ -147,7 +147,7 @@ TEST_F(EscritorioInacessivelTest, SubcomandoMostraOErroDoServidorUmaVezComALinha
 // The customer traffic is due every second; the office is away when the service starts and comes
 // back a few seconds later.
 TEST_F(EscritorioInacessivelTest, ServicoComOEscritorioQueSaiEVoltaEscreveUmaLinhaDeCada) {
-  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
   rele.Cortar();
   EscreverRegistro(rele.Servidor());
   std::ofstream(home.caminho / "Quib01.cfg")

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "banco_da_suite.h"
 #include "janela_gravadora.h"
@@ -394,6 +395,7 @@ TEST_F(ToolkitBanco, ArrayTudoOuNada) {
 TEST_F(ToolkitBanco, ArrayEmBlocosReusaOTextoPreparadoEmCadaTamanho) {
   // Blocks of at most 100 rows: a full block's text also runs the last, shorter block; a small
   // array prepares a block of the next power of two once; every row lands, block edges included.
+  con_->PermitirLotes = false;  // blocks also where the server takes batches
   auto q = CriarQuery(*con_);
   q->SetSQL("update or insert into T_ITEM (Codigo, Nome) values (:Codigo, :Nome) matching (Codigo)");
   q->SetMaxBatchRows(100);
@@ -431,6 +433,7 @@ TEST_F(ToolkitBanco, ArrayEmBlocosReusaOTextoPreparadoEmCadaTamanho) {
 TEST_F(ToolkitBanco, UmBlocoLevaMaisQueOitentaECincoUpserts) {
   // A block is no longer held to the request's table contexts (three per upsert): 200 upserts go
   // in one block, prepared once, and a duplicate key among them still undoes them all.
+  con_->PermitirLotes = false;  // blocks also where the server takes batches
   auto q = CriarQuery(*con_);
   q->SetSQL("update or insert into T_FILHO (Id, Pai) values (:Id, :Pai) matching (Id)");
   q->SetMaxBatchRows(200);
@@ -480,6 +483,90 @@ TEST_F(ToolkitBanco, ArrayQueFalhaNaTransacaoDoChamadorSoDesfazASi) {
     trans->Commit();
     EXPECT_EQ(Contar("T_PAI"), c.linhas + 1);
   }
+}
+
+TEST_F(ToolkitBanco, ArraysEmLoteOndeOServidorEOClienteOferecem) {
+  // Batches need Firebird 4 or later at both ends; the connection can keep blocks anyway.
+  ASSERT_TRUE(AbrirSQL(*q_, "select rdb$get_context('SYSTEM', 'ENGINE_VERSION') as V from rdb$database", false));
+  const bool esperado = std::stoi(q_->FieldByName("V").AsString()) >= 4 && fb::VersaoDoCliente() >= 40;
+  EXPECT_EQ(con_->ArraysEmLotes(), esperado);
+  // The test script says which it expects, so a run meant for batches cannot fall back unseen.
+  if (const char* exigido = std::getenv("QUIB01_FB_LOTES")) {
+    EXPECT_EQ(esperado, std::string(exigido) == "1");
+  }
+  con_->PermitirLotes = false;
+  EXPECT_FALSE(con_->ArraysEmLotes());
+  con_->PermitirLotes = true;
+  con_->Close();  // decided again at the next connect, the same way
+  EXPECT_EQ(con_->ArraysEmLotes(), esperado);
+}
+
+TEST_F(ToolkitBanco, ArrayEmLoteOuEmBlocosTudoOuNadaEmCadaExecucao) {
+  // Batches and blocks alike: an array that takes several executes (at most 100 rows each), in the
+  // caller's transaction or in its own, or one block, leaves none of its rows when any row is
+  // refused, first, inside a later execute or last; the error names the constraint; once mended
+  // every row lands and the rows affected are the rows. A batch prepares nothing beyond the
+  // statement.
+  struct Caso {
+    bool lotes, transacao;
+    int linhas, falha;
+  } casos[] = {{true, true, 250, 0},   {true, true, 250, 150},  {true, true, 250, 249}, {true, false, 250, 120},
+               {true, true, 2, 1},     {false, true, 250, 150}, {false, false, 250, 249}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.lotes ? "lotes" : "blocos") + (c.transacao ? ", transação do chamador" : "") + ", " +
+                 std::to_string(c.linhas) + " linhas, falha em " + std::to_string(c.falha));
+    ASSERT_TRUE(ExecutarSQL(*q_, "delete from T_FILHO"));
+    con_->PermitirLotes = c.lotes;
+    auto trans = CriarTransacao(*con_);
+    auto q = CriarQuery(*con_, c.transacao ? trans.get() : nullptr);
+    if (c.transacao) {
+      ASSERT_TRUE(IniciarTransacao(*trans));
+      ASSERT_TRUE(ExecutarSQL(*CriarQuery(*con_, trans.get()), "insert into T_FILHO (Id) values (-1)"));
+    }
+    q->SetSQL("insert into T_FILHO (Id, Pai) values (:Id, :Pai)");
+    q->SetMaxBatchRows(100);
+    q->SetArraySize(c.linhas);
+    for (int i = 0; i < c.linhas; ++i) {
+      q->ParamByName("Id").SetInteger(i, i);
+      q->ParamByName("Pai").SetInteger(i, i == c.falha ? 99 : 1);  // 99: no such parent
+    }
+    ASSERT_TRUE(ExecutarSQL(*q_, "update or insert into T_PAI (Codigo) values (1) matching (Codigo)"));
+    EXPECT_FALSE(ExecutarQuery(*q, c.linhas));
+    EXPECT_NE(UltimoErroSQL.find("FK_FILHO_PAI"), std::string::npos) << UltimoErroSQL;
+    // The same statement runs again at once, a single row and the mended array: a refused batch
+    // leaves nothing behind that refuses the next execute.
+    q->ParamByName("Pai").SetInteger(c.falha, 1);
+    q->ParamByName("Id").SetInteger(0, 100000);
+    ASSERT_TRUE(ExecutarQuery(*q, 0)) << UltimoErroSQL;
+    EXPECT_EQ(q->RowsAffected(), 1);
+    q->ParamByName("Id").SetInteger(0, 0);
+    // Past one block (100 rows here) an array goes as a batch where the connection offers them:
+    // no block text to prepare.
+    const uint64_t antes = con_->Uso().preparos;
+    ASSERT_TRUE(ExecutarQuery(*q, c.linhas)) << UltimoErroSQL;
+    if (c.lotes && c.linhas > 100 && con_->ArraysEmLotes()) {
+      EXPECT_EQ(con_->Uso().preparos - antes, 0u);
+    }
+    EXPECT_EQ(q->RowsAffected(), c.linhas);
+    if (c.transacao) trans->Commit();
+    EXPECT_EQ(Contar("T_FILHO"), c.linhas + 1 + (c.transacao ? 1 : 0));
+  }
+}
+
+TEST(ToolkitNomes, ColunasReservadasNosServidoresNovosVaoEntreAspas) {
+  struct Caso {
+    const char* nome;
+    const char* texto;
+  } casos[] = {{"Local", "\"LOCAL\""}, {"LOCAL", "\"LOCAL\""}, {"window", "\"WINDOW\""},
+               {"CodArea", "CodArea"},   {"Localidade", "Localidade"}, {"Loja", "Loja"}};
+  for (const auto& c : casos) EXPECT_EQ(NomeDeColunaSQL(c.nome), c.texto) << c.nome;
+  TComandoSql comando;
+  comando.AdicionarCampo("CodArea", "'A1'");
+  comando.AdicionarCampo("Local", "'Sul'");
+  comando.AdicionarCondicao("Local", "'Sul'");
+  EXPECT_EQ(comando.campos, "CodArea,\"LOCAL\"");
+  EXPECT_EQ(comando.atribuicoes, "CodArea='A1',\"LOCAL\"='Sul'");
+  EXPECT_EQ(comando.condicoes, "\"LOCAL\"='Sul'");
 }
 
 TEST_F(ToolkitBanco, CommitERollbackRetendo) {

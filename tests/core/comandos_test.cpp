@@ -271,7 +271,7 @@ TEST_F(ComandosBanco, AtualizacaoQueFalhaDepoisDeUmErroEhRegistradaSemEscapar) {
 // is still away. Once it is back a command runs again.
 TEST_F(ComandosBanco, EscritorioInacessivelUmaLinhaENenhumaExecucao) {
   Circula("07.03.2024");
-  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
   DmEscritorio().FDConnection1.Server = rele.Servidor();
   rele.Cortar();
   const std::pair<const char*, std::function<bool()>> comandos[] = {

@@ -59,7 +59,7 @@ class EnlaceEscritorioTest : public ::testing::Test {
 
   std::shared_ptr<teste::JanelaGravadora> janela;
   teste::BancoDeTeste banco = teste::NovoBancoDeTeste("enlace");
-  teste::ReleCortavel rele{teste::ServidorDeTeste(), 3050};
+  teste::ReleCortavel rele{teste::HostDeTeste(), teste::PortaDeTeste()};
   Connection escritorio;
   Instante agora{};
   TEnlaceEscritorio enlace{[this] { return agora; }};

@@ -63,7 +63,7 @@ TEST(TempoEsgotadoTest, ServidorQueParaDeResponderAbortaAChamadaNoLimite) {
   teste::BancoDeTeste banco = teste::NovoBancoDeTeste("congelado");
   for (const Modulo& m : kModulos) {
     SCOPED_TRACE(m.nome);
-    teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+    teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
     std::unique_ptr<TDmLoja> loja;
     std::unique_ptr<TDmEscritorio> escr;
     Connection& c = ConexaoDoModulo(m.escritorio, loja, escr);

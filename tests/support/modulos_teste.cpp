@@ -6,7 +6,7 @@ namespace quib::teste {
 
 ModulosDeTeste InstalarModulosDeTeste(const std::string& nome) {
   InicializarSqlOrigem();  // the start-up assigns the source texts before the modules exist
-  ModulosDeTeste m{NovoBancoDeTeste(nome + "-loja"), NovoBancoDeTeste(nome + "-escritorio")};
+  ModulosDeTeste m{NovoBancoDeTeste(nome + "-loja"), NovoBancoDeTeste(nome + "-escritorio", PortaDoEscritorioDeTeste())};
   auto loja = std::make_unique<TDmLoja>(false, false);
   m.loja.Configurar(loja->FDConnection1);
   auto escritorio = std::make_unique<TDmEscritorio>(false, false);

@@ -20,7 +20,7 @@ class DiaDaLojaBanco : public PedidosBanco {
  protected:
   void SetUp() override {
     PedidosBanco::SetUp();
-    rele = std::make_unique<ReleCortavel>(ServidorDeTeste(), 3050);
+    rele = std::make_unique<ReleCortavel>(HostDeTeste(), bancos.escritorio.porta);
     Connection& c = DmEscritorio().FDConnection1;
     c.Close();
     c.Server = rele->Servidor();

@@ -197,7 +197,7 @@ TEST_F(AgendadorEnvioTest, FimPedidoNaoComecaNenhumaData) {
 TEST_F(AgendadorEnvioTest, ComOEscritorioAusenteOEnvioDevidoEsperaPorEle) {
   Circula("05.03.2024", "V05");
   Configuracao().Clie01Circula = CodificarHora(0, 0, 2);
-  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
   DmEscritorio().FDConnection1.Server = rele.Servidor();
   rele.Cortar();
   std::chrono::steady_clock::time_point agora{};

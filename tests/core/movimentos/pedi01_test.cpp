@@ -228,7 +228,7 @@ TEST_F(Pedi01Banco, LigacaoComOEscritorioCaiNoMeioDoPedido) {
     Receber(*loja, p, "001");
   }
   Velhos(*escritorio, "P2");
-  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
   DmEscritorio().FDConnection1.Close();
   DmEscritorio().FDConnection1.Server = rele.Servidor();
 
