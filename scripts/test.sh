@@ -15,3 +15,4 @@ bash "$root/scripts/criar-banco.sh" "$QUIB01_MODELO" >/dev/null
 cd "$root/build"
 ctest --output-on-failure -j2 "$@"
 bash "$root/scripts/testar-pacote.sh"
+bash "$root/scripts/test-firebird5.sh"
