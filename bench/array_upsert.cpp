@@ -13,6 +13,10 @@
 // by a bare client (same passes), and the server taking in the blocks' parameters with no row run,
 // which bounds every path that sends rows as parameters at limit / (limit + intake).
 //
+// Where the server and the client library take batches (Firebird 5 on QUIB01_FB_PORT=3055 through
+// its client library), the array goes as a batch and the same passes run again as blocks, for
+// the ratios batch/limit and batch/blocks.
+//
 //   bench_array_upsert [rows=50000] [one-way delay ms for the proxy=0]
 #include <firebird/Interface.h>
 
@@ -324,6 +328,18 @@ int Executar(int argc, char** argv) {
   Varrer(con);
   array[1] = Toolkit(con, n, 3, &gastos[1]);
   Varrer(con);
+  // Where the array went as a batch, the same passes as EXECUTE BLOCK on the same server.
+  const bool lotes = con.ArraysEmLotes();
+  double blocos[2] = {0, 0};
+  if (lotes) {
+    con.PermitirLotes = false;
+    Esvaziar(con);
+    blocos[0] = Toolkit(con, n, 7);
+    Varrer(con);
+    blocos[1] = Toolkit(con, n, 8);
+    Varrer(con);
+    con.PermitirLotes = true;
+  }
   int porBloco = 0;
   std::vector<std::string> declaracoes;
   {
@@ -351,9 +367,17 @@ int Executar(int argc, char** argv) {
   auto linha = [&](const char* nome, const double t[2]) {
     std::printf("%s: insert %9.0f rows/s (%.2f s), update %9.0f rows/s (%.2f s)\n", nome, n / t[0], t[0], n / t[1], t[1]);
   };
-  std::printf("rows: %d over TCP to 127.0.0.1, an insert pass and an update pass each, commit included\n", n);
+  std::printf("rows: %d over TCP to %s, an insert pass and an update pass each, commit included\n", n,
+              teste::ServidorDeTeste().c_str());
   linha("server limit (PSQL loop)", limite);
-  linha("toolkit array execution ", array);
+  linha(lotes ? "toolkit array (batches)  " : "toolkit array execution ", array);
+  if (lotes) {
+    linha("toolkit array as blocks ", blocos);
+    std::printf("ratio batch/limit       : %9.2f (insert %.2f, update %.2f)\n", tLimite / tArray,
+                limite[0] / array[0], limite[1] / array[1]);
+    std::printf("ratio batch/blocks      : %9.2f (insert %.2f, update %.2f)\n", (blocos[0] + blocos[1]) / tArray,
+                blocos[0] / array[0], blocos[1] / array[1]);
+  }
   linha("same blocks, bare client ", semToolkit);
   std::printf("per-row loop (OO API)   : update %9.0f rows/s (%.2f s)\n", n / tLoop, tLoop);
   std::printf("ratio array/limit       : %9.2f (insert %.2f, update %.2f)\n", tLimite / tArray, limite[0] / array[0],
@@ -389,11 +413,22 @@ int Executar(int argc, char** argv) {
   long v0 = proxy->Voltas();
   double pArray = Toolkit(con, m, 5);
   long v1 = proxy->Voltas();
+  double pBlocos = 0;
+  long vb = v1;
+  if (lotes) {
+    con.PermitirLotes = false;
+    pBlocos = Toolkit(con, m, 9);
+    vb = proxy->Voltas();
+    con.PermitirLotes = true;
+  }
   con.Close();
   double pLoop = LoopOO(servidor + ":" + banco.caminho, m, 6);
   long v2 = proxy->Voltas();
-  std::printf("through the proxy (%d rows, one-way delay %s ms): array %.2f s, loop %.2f s\n", m, atraso.c_str(),
-              pArray, pLoop);
-  std::printf("round trips per 1,000 rows: array %.1f, loop %.1f\n", (v1 - v0) * 1000.0 / m, (v2 - v1) * 1000.0 / m);
+  std::printf("through the proxy (%d rows, one-way delay %s ms): array %.2f s, loop %.2f s", m, atraso.c_str(), pArray,
+              pLoop);
+  if (lotes) std::printf(", blocks %.2f s", pBlocos);
+  std::printf("\nround trips per 1,000 rows: array %.1f, loop %.1f", (v1 - v0) * 1000.0 / m, (v2 - vb) * 1000.0 / m);
+  if (lotes) std::printf(", blocks %.1f", (vb - v1) * 1000.0 / m);
+  std::printf("\n");
   return 0;
 }

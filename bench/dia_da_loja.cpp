@@ -168,28 +168,92 @@ struct Medida {
   long voltas = 0;
 };
 
+struct Tipo {
+  TTipoMovimento tipo;
+  const char* nome;
+  int linhas;
+};
+
+// The day of a fresh store sent by the driver, kind by kind, to a fresh office on the server of
+// port `portaEscritorio`, reached through `proxy`.
+std::vector<Medida> PeloDriver(const bench::ProxyLatencia& proxy, const std::string& nome, int portaEscritorio,
+                               int vendas, const std::vector<Tipo>& tipos) {
+  auto loja = teste::NovoBancoDeTeste("bench-dia-loja-" + nome);
+  auto escritorio = teste::NovoBancoDeTeste("bench-dia-escritorio-" + nome, portaEscritorio);
+  Cadastros(loja, false);
+  Cadastros(escritorio, true);
+  Preencher(loja, vendas);
+  if (!proxy.Aguardar(escritorio)) Falhar("reaching the proxy");
+  bench::InstalarPar(loja, escritorio, proxy.Servidor());
+  std::vector<Medida> medidas;
+  for (const auto& t : tipos) {
+    TTiposMovimento escolhidos{};
+    escolhidos[t.tipo] = true;
+    const long v0 = proxy.Voltas();
+    const auto inicio = Relogio::now();
+    if (!SincronizarMovimentos(daLojaParaEcritorio, true, escolhidos, kData)) Falhar(t.nome);
+    medidas.push_back({Segundos(inicio), proxy.Voltas() - v0});
+  }
+  LiberarModulos();
+  return medidas;
+}
+
+Medida Total(const std::vector<Medida>& medidas) {
+  Medida t;
+  for (const auto& m : medidas) t.segundos += m.segundos, t.voltas += m.voltas;
+  return t;
+}
+
+// The same day sent by the driver to an office on each server of `portas` (Firebird 3 on 3050,
+// Firebird 5 on 3055), the store on the test server: time and round trips, side by side.
+int CompararEscritorios(int vendas, const std::string& atrasos, const std::string& portas,
+                        const std::vector<Tipo>& tipos) {
+  std::vector<int> lista;
+  std::stringstream ps(portas);
+  for (std::string p; std::getline(ps, p, ',');) lista.push_back(std::atoi(p.c_str()));
+  std::stringstream as(atrasos);
+  for (std::string atraso; std::getline(as, atraso, ',');) {
+    std::printf("one-way delay %s ms, store on port %d, the driver alone:\n", atraso.c_str(), teste::PortaDeTeste());
+    std::vector<Medida> totais;
+    for (size_t k = 0; k < lista.size(); ++k) {
+      auto proxy = bench::ProxyLatencia::Iniciar(atraso, static_cast<int>(k) + 1, lista[k]);
+      if (!proxy) {
+        std::printf("latency proxy not found (QUIB01_LATENCY_PROXY)\n");
+        return 0;
+      }
+      const auto medidas = PeloDriver(*proxy, atraso + "-" + std::to_string(lista[k]), lista[k], vendas, tipos);
+      std::printf("  office on port %d:\n", lista[k]);
+      for (size_t i = 0; i < tipos.size(); ++i)
+        std::printf("    %-32s %6d rows %8.2f s %7.2f round trips/row\n", tipos[i].nome, tipos[i].linhas,
+                    medidas[i].segundos, medidas[i].voltas / static_cast<double>(tipos[i].linhas));
+      totais.push_back(Total(medidas));
+      std::printf("    total %.2f s, %ld round trips\n", totais.back().segundos, totais.back().voltas);
+    }
+    for (size_t k = 1; k < lista.size(); ++k)
+      std::printf("  office on port %d against port %d: time %.2fx, round trips %.2fx\n", lista[k], lista[0],
+                  totais[k].segundos / totais[0].segundos, totais[k].voltas / static_cast<double>(totais[0].voltas));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int vendas = argc > 1 ? std::atoi(argv[1]) : 2000;
   const std::string atrasos = argc > 2 ? argv[2] : "0,2,20";
-  if (vendas <= 0) {
-    std::fprintf(stderr, "usage: bench_dia_da_loja [sales=2000] [delays ms=0,2,20]\n");
+  if (vendas <= 0 || argc > 4) {
+    std::fprintf(stderr, "usage: bench_dia_da_loja [sales=2000] [delays ms=0,2,20] [office ports, e.g. 3050,3055]\n");
     return 2;
   }
   InicializarSqlOrigem();
   DefinirJanela(std::make_shared<bench::JanelaMuda>(bench::LinhaDeErro));
   DefinirCodigoLoja("02");
-  struct Tipo {
-    TTipoMovimento tipo;
-    const char* nome;
-    int linhas;
-  };
-  const Tipo tipos[] = {{tmVenda, "sales (5 items, 1 receivable)", vendas},
-                        {tmContasAReceber, "receivables of their own", kReceber},
-                        {tmVales, "vouchers (+ receivable)", kVales},
-                        {tmCirculacaoDeClientes, "customer traffic", kCirculacao}};
+  const std::vector<Tipo> tipos = {{tmVenda, "sales (5 items, 1 receivable)", vendas},
+                                   {tmContasAReceber, "receivables of their own", kReceber},
+                                   {tmVales, "vouchers (+ receivable)", kVales},
+                                   {tmCirculacaoDeClientes, "customer traffic", kCirculacao}};
+  if (argc > 3) return CompararEscritorios(vendas, atrasos, argv[3], tipos);
   std::stringstream lista(atrasos);
   for (std::string atraso; std::getline(lista, atraso, ',');) {
     auto proxy = bench::ProxyLatencia::Iniciar(atraso, std::atoi(atraso.c_str()) + 1);
@@ -197,24 +261,8 @@ int main(int argc, char** argv) {
       std::printf("latency proxy not found (QUIB01_LATENCY_PROXY)\n");
       return 0;
     }
-    auto loja = teste::NovoBancoDeTeste("bench-dia-loja-" + atraso);
-    auto escritorio = teste::NovoBancoDeTeste("bench-dia-escritorio-" + atraso);
-    Cadastros(loja, false);
-    Cadastros(escritorio, true);
-    Preencher(loja, vendas);
-    if (!proxy->Aguardar(escritorio)) Falhar("reaching the proxy");
-    bench::InstalarPar(loja, escritorio, proxy->Servidor());
-    std::vector<Medida> driver, laco;
-    for (const auto& t : tipos) {
-      TTiposMovimento escolhidos{};
-      escolhidos[t.tipo] = true;
-      const long v0 = proxy->Voltas();
-      const auto inicio = Relogio::now();
-      if (!SincronizarMovimentos(daLojaParaEcritorio, true, escolhidos, kData)) Falhar(t.nome);
-      const double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
-      driver.push_back({s, proxy->Voltas() - v0});
-    }
-    LiberarModulos();
+    const std::vector<Medida> driver = PeloDriver(*proxy, atraso, teste::PortaDeTeste(), vendas, tipos);
+    std::vector<Medida> laco;
     auto lojaB = teste::NovoBancoDeTeste("bench-dia-base-loja-" + atraso);
     auto escritorioB = teste::NovoBancoDeTeste("bench-dia-base-escritorio-" + atraso);
     Cadastros(lojaB, false);
@@ -231,7 +279,7 @@ int main(int argc, char** argv) {
                 kNovos);
     Medida totalD, totalB;
     int linhas = 0;
-    for (size_t i = 0; i < std::size(tipos); ++i) {
+    for (size_t i = 0; i < tipos.size(); ++i) {
       const auto& t = tipos[i];
       const double n = t.linhas;
       std::printf("  %-32s %6d rows\n", t.nome, t.linhas);
