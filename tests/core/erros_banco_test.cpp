@@ -110,7 +110,7 @@ TEST_F(ErrosBancoTest, SenhaErradaEhLogin) {
 // The link cut between two statements, and a server that cannot be reached: a lost link, and
 // the connection is let go so the next use connects again.
 TEST_F(ErrosBancoTest, LigacaoCortadaEhLigacaoPerdida) {
-  teste::ReleCortavel rele(teste::ServidorDeTeste(), 3050);
+  teste::ReleCortavel rele(teste::HostDeTeste(), teste::PortaDeTeste());
   Connection pelaRede;
   banco_->Configurar(pelaRede);
   pelaRede.Server = rele.Servidor();

@@ -114,7 +114,7 @@ TEST_F(VerificacaoTest, CadaFalhaNaSuaLinhaSemGravarNosBancos) {
        {"Esquema da loja"}, "gerador GEN_CLIE01 (falta)", "CREATE GENERATOR GEN_CLIE01;"},
       {"senha errada", {{"CNH", senhaErrada}}, {}, std::nullopt, {"Banco da loja", "Banco do escritório"},
        "password", ""},
-      {"escritório inacessível", {{"SERVIDORLETRA", teste::ServidorDeTeste() + "/1"}}, {}, std::nullopt,
+      {"escritório inacessível", {{"SERVIDORLETRA", teste::HostDeTeste() + "/1"}}, {}, std::nullopt,
        {"Banco do escritório"}, "/1:", ""},
       {"relógio uma hora adiante", {}, {}, 3600.0, {"Relógio loja–escritório"}, "3600 s adiante", ""},
   };
