@@ -10,7 +10,11 @@
 namespace quib {
 
 // Drawn here: the program ships no image files.
-QIcon IconeDoPrograma() {
+QIcon IconeDoPrograma() { return DesenharIcone(false); }
+
+QIcon IconeDeAviso() { return DesenharIcone(true); }
+
+QIcon DesenharIcone(bool aviso) {
   QIcon icone;
   for (int lado : {16, 32, 64}) {
     QPixmap figura(lado, lado);
@@ -26,6 +30,11 @@ QIcon IconeDoPrograma() {
     p.setFont(fonte);
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, "Q");
+    if (aviso) {  // something is wrong: a red disc with a white border in the corner
+      p.setBrush(QColor("#d0281c"));
+      p.setPen(QPen(Qt::white, lado / 16.0));
+      p.drawEllipse(QRectF(lado * 0.45, lado * 0.45, lado * 0.52, lado * 0.52));
+    }
     icone.addPixmap(figura);
   }
   return icone;
@@ -41,6 +50,12 @@ TBandeja::TBandeja(QWidget* janela, QMenu* menu)
 }
 
 TBandeja::~TBandeja() { Remover(); }
+
+void TBandeja::MostrarEstado(bool emDia, const std::string& resumo) {
+  if (emDia_ != emDia) icone_->setIcon(emDia ? IconeDoPrograma() : IconeDeAviso());
+  emDia_ = emDia;
+  icone_->setToolTip(QString::fromStdString("Quib01-Atualizador\n" + resumo));
+}
 
 void TBandeja::MinimizarParaBandeja() {
   janela_->setWindowIcon(IconeDoPrograma());

@@ -6,6 +6,7 @@
 // notification area the window minimises instead of hiding, so it stays reachable.
 #include <QIcon>
 #include <QObject>
+#include <string>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -14,6 +15,9 @@ class QWidget;
 namespace quib {
 
 QIcon IconeDoPrograma();
+// The same with a red disc: something is failing or behind.
+QIcon IconeDeAviso();
+QIcon DesenharIcone(bool aviso);
 
 class TBandeja : public QObject {
   Q_OBJECT
@@ -26,6 +30,9 @@ class TBandeja : public QObject {
   void Remover();
   bool IconeVisivel() const;
   QSystemTrayIcon* Icone() const { return icone_; }
+  // The store's state: the icon with the warning disc when it is not in step, and the tip says
+  // what ("Quib01-Atualizador" and the state line).
+  void MostrarEstado(bool emDia, const std::string& resumo);
   // Whether the desktop has a notification area (replaceable by tests).
   bool (*bandejaDisponivel)() = nullptr;
 
@@ -37,6 +44,7 @@ class TBandeja : public QObject {
   QWidget* janela_;
   QMenu* menu_;
   QSystemTrayIcon* icone_;
+  bool emDia_ = true;
 };
 
 }  // namespace quib

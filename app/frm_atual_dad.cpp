@@ -24,6 +24,7 @@
 #include "app/pagina_configuracao.h"
 #include "app/paginas.h"
 #include "app/titulo_aplicacao.h"
+#include "plataforma/arquivo_log.h"
 #include "plataforma/formatos.h"
 #include "sync/comandos.h"
 #include "update/atualizacao.h"
@@ -164,6 +165,7 @@ void TFrmAtualDad::MostrarTela() {
 void TFrmAtualDad::SincronizarControles() { ligacao_->Sincronizar(); }
 
 void TFrmAtualDad::AddLog(const std::string& pTextLog, bool pPularLinha) {
+  ArquivoDeLog().Escrever(pTextLog);
   if (pPularLinha && !memo1_->document()->isEmpty()) memo1_->appendPlainText("");
   memo1_->appendPlainText(QString::fromStdString(LinhaDeLog(pTextLog)));
   memo1_->verticalScrollBar()->setValue(memo1_->verticalScrollBar()->maximum());
@@ -261,7 +263,10 @@ void TFrmAtualDad::MostrarCaixa(int icone, const char* titulo, const std::string
 void TFrmAtualDad::MostrarInformacao(const std::string& texto) {
   MostrarCaixa(QMessageBox::Information, "VarMEL", texto);
 }
-void TFrmAtualDad::MostrarErro(const std::string& texto) { MostrarCaixa(QMessageBox::Critical, "Erro", texto); }
+void TFrmAtualDad::MostrarErro(const std::string& texto) {
+  ArquivoDeLog().Escrever("Erro: " + texto, TNivelLog::Erro);
+  MostrarCaixa(QMessageBox::Critical, "Erro", texto);
+}
 
 void TFrmAtualDad::ProcessarMensagens() {
   SincronizarControles();
@@ -284,6 +289,24 @@ void TFrmAtualDad::HabilitarJanela(bool habilitar) { setEnabled(habilitar); }
 
 void TFrmAtualDad::NaThreadPrincipal(std::function<void()> f) {
   QMetaObject::invokeMethod(this, [f = std::move(f)] { f(); }, Qt::QueuedConnection);
+}
+
+}  // namespace quib
+
+namespace quib {
+
+void TFrmAtualDad::MostrarEstado(const TEstadoLoja& estado) {
+  if (auto* linha = findChild<QLabel*>("LblEstado")) {
+    linha->setText(QString::fromStdString(estado.resumo));
+    linha->setStyleSheet(estado.emDia ? "color:#174d0c" : "color:#7a1405;font-weight:bold");
+  }
+  if (auto* recusadas = findChild<QLabel*>("LblUnidadesRecusadas")) {
+    std::string texto;
+    for (const auto& f : estado.falhas) texto += (texto.empty() ? "" : "\n") + f.texto;
+    recusadas->setText(QString::fromStdString(texto));
+    recusadas->setVisible(!texto.empty());
+  }
+  bandeja_->MostrarEstado(estado.emDia, estado.resumo);
 }
 
 }  // namespace quib

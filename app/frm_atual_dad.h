@@ -11,6 +11,7 @@
 
 #include "app/inicio_tarefas.h"
 #include "plataforma/janela.h"
+#include "sync/estado_loja.h"
 
 class QLabel;
 class QMenu;
@@ -56,6 +57,8 @@ class TFrmAtualDad : public QMainWindow, public Janela {
   // The notification area: "Minimizar", the icon, and the start-up's window-only steps.
   void MinimizarParaBandeja();
   TBandeja& Bandeja() { return *bandeja_; }
+  // The store's state on the main page's line, the movements page's refused units and the tray.
+  void MostrarEstado(const TEstadoLoja& estado);
   GanchosDeInicio Ganchos();
   // The close sequence asks this dialog for the password (none: the close goes on).
   void DefinirSenha(TFrmSenhaN* senha) { senha_ = senha; }

@@ -10,6 +10,7 @@
 #include "plataforma/aplicacao.h"
 #include "plataforma/espera.h"
 #include "plataforma/janela.h"
+#include "plataforma/registro_execucoes.h"
 #include "sync/agendador.h"
 #include "sync/cadastros/sql_origem.h"
 #include "sync/comandos.h"
@@ -24,11 +25,13 @@ void Chamar(const std::function<void()>& f) {
 }
 
 // A job that raises is logged; the start-up goes on with the next one.
-void Tarefa(bool (*comando)()) {
+void Tarefa(const char* nome, bool (*comando)()) {
   if (EncerramentoSolicitado()) return;
+  TMarcaExecucao marca(std::string("inicio/") + nome);
   try {
-    comando();
+    marca.Concluir(comando());
   } catch (const std::exception& e) {
+    marca.Erro(e.what());
     EventoDeExcecao(e);
   } catch (...) {
     JanelaAtual().AddLog("Erro desconhecido", false);
@@ -42,8 +45,8 @@ void TarefasDeInicio() {
   const bool receber = config.ReceberAtivado && config.ReceberCargaDiaIniPrg;
   const bool enviar = config.EnviarAtivado && config.EnviarMovIniPrg;
   if (receber && enviar) Esperar(std::chrono::milliseconds(kEsperaTarefasMs));
-  if (receber) Tarefa(ComandoCargaInicioDoDia);
-  if (enviar) Tarefa(EnviarPendentesNoInicio);
+  if (receber) Tarefa("carga-inicio-dia", ComandoCargaInicioDoDia);
+  if (enviar) Tarefa("enviar-pendentes", EnviarPendentesNoInicio);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "app/avisos_systemd.h"
 #include "plataforma/ao_sair.h"
+#include "plataforma/arquivo_log.h"
 #include "plataforma/formatos.h"
 #include "update/atualizacao.h"
 
@@ -20,9 +22,11 @@ JanelaHeadless::~JanelaHeadless() {
   if (&JanelaAtual() == static_cast<Janela*>(this)) DefinirJanela(nullptr);
 }
 
-void JanelaHeadless::Linha(const std::string& texto) {
+void JanelaHeadless::Linha(const std::string& texto, bool noArquivo) {
   ExecutarPendentes();  // lines queued earlier come first
-  saida_ << LinhaDeLog(texto) << std::endl;
+  const TNivelLog nivel = texto.rfind("Erro: ", 0) == 0 ? TNivelLog::Erro : NivelDaLinha(texto);
+  if (noArquivo) ArquivoDeLog().Escrever(texto, nivel);
+  *log_ << PrefixoDoJournal(nivel) << LinhaDeLog(texto) << std::endl;
   escreveu_ = true;
   ultimaLinha_ = texto;
 }
@@ -34,18 +38,19 @@ void JanelaHeadless::Texto(const std::string& texto) {
 }
 
 void JanelaHeadless::AddLog(const std::string& pTextLog, bool pPularLinha) {
-  if (pPularLinha && escreveu_) saida_ << '\n';
+  if (pPularLinha && escreveu_) *log_ << '\n';
   Linha(pTextLog);
 }
 
 void JanelaHeadless::InicializarBarrasdePrograsso(bool pHabilita, const std::string& pTitulo, int pProgresso,
                                                   int pQtMaxRegistro) {
   if (!pHabilita || pTitulo.empty()) return;
+  AvisarProgresso(pTitulo);  // a long transfer keeps the service's watchdog fed
   const auto agora = relogio_();
   if (progressoMostrado_ && agora - ultimoProgresso_ < std::chrono::seconds(1)) return;
   progressoMostrado_ = true;
   ultimoProgresso_ = agora;
-  Linha(TextoDeProgresso(pTitulo, pProgresso, pQtMaxRegistro));
+  Linha(TextoDeProgresso(pTitulo, pProgresso, pQtMaxRegistro), false);
 }
 
 // Same pace as the progress titles: at most one line a second.

@@ -47,14 +47,19 @@ class JanelaHeadless : public Janela {
   // A plain line, without the log's time stamp (a subcommand's own output).
   void Texto(const std::string& texto);
 
+  // Log lines go to `log` from now on; the plain lines (Texto) stay on the output.
+  void LogEm(std::ostream& log) { log_ = &log; }
+
   // Runs what the workers queued (main thread).
   void ExecutarPendentes();
 
  private:
-  void Linha(const std::string& texto);
+  // A log line; progress titles stay out of the log file.
+  void Linha(const std::string& texto, bool noArquivo = true);
 
   std::ostream& saida_;
   std::ostream& erros_;
+  std::ostream* log_ = &saida_;
   Relogio relogio_;
   bool escreveu_ = false;
   bool errosNaSaidaDeErros_ = false;

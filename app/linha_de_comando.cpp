@@ -80,6 +80,7 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& dados,
   InstanciaUnica instancia;  // held until the port has awaited the update worker
   JanelaHeadless janela(saida, erros);
   janela.ErrosTambemNaSaidaDeErros(true);
+  if (s.soARespostaNaSaida && s.soARespostaNaSaida(argumentos)) janela.LogEm(erros);
   InstalarJanela(janela);
   if (s.exclusivo && !instancia.Adquirir()) {
     janela.Aviso(kTituloAplicacao, instancia.Recusa());
@@ -111,11 +112,29 @@ int ExecutarSubcomando(const Subcomando& s, const ArgumentosDoSubcomando& dados,
   return status;
 }
 
+
+// "--porta-estado N" at `i`: the port, 0 to 65535 (0: no page).
+std::optional<int> LerPortaEstado(const std::vector<std::string>& argumentos, size_t i) {
+  if (i + 2 != argumentos.size() || argumentos[i] != "--porta-estado") return std::nullopt;
+  const std::string& n = argumentos[i + 1];
+  if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int porta = std::stoi(n);
+  return porta <= 65535 ? std::optional<int>(porta) : std::nullopt;
+}
+
 }  // namespace
 
 LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos) {
   LinhaDeComando linha;
   if (argumentos.empty()) return linha;
+  if (argumentos.front() == "--porta-estado" || (argumentos.size() > 1 && argumentos[1] == "--porta-estado")) {
+    const bool semJanela = argumentos.front() == "--headless";
+    linha.portaEstado = LerPortaEstado(argumentos, semJanela ? 1 : 0);
+    if (!linha.portaEstado || (!semJanela && argumentos.front() != "--porta-estado"))
+      return UsoErrado("--porta-estado espera uma porta de 0 a 65535");
+    linha.modo = semJanela ? ModoDeExecucao::SemJanela : ModoDeExecucao::Janela;
+    return linha;
+  }
   if (OpcoesDoQt(argumentos)) return linha;  // the window
   const std::string& primeiro = argumentos.front();
   const bool sozinho = argumentos.size() == 1;
@@ -155,6 +174,7 @@ std::string TextoDeUso() {
        "\n"
        "  (sem argumentos)  abre a janela\n"
        "  --headless        a mesma inicialização, sem janela; o log sai na saída padrão\n"
+       "  --porta-estado N  a porta da página de estado nesta execução (0: sem página)\n"
        "  --help, -h        mostra esta ajuda\n"
        "  --version         mostra a versão do programa\n";
   if (!Subcomandos().empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line: `quib01` opens the window, `quib01 --headless` runs without one,
 // `quib01 <subcomando> [opções]` runs one operation, `--help` and `--version`.
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,13 +17,15 @@ struct LinhaDeComando {
   const Subcomando* subcomando = nullptr;
   ArgumentosDoSubcomando argumentos;  // after the subcommand's name
   std::string erro;                   // for UsoErrado
+  std::optional<int> portaEstado;     // --porta-estado N: the status page's port for this run
 };
 
 // Logged when an operation answered success although a database error was reported in its run.
 inline constexpr const char* kMensagemErrosNoBanco =
     "Houve erro de banco de dados durante a execução (veja acima): o comando termina com falha";
 
-// The arguments without the program name.
+// The arguments without the program name. `--porta-estado N` may follow --headless, or stand
+// alone for the window.
 LinhaDeComando InterpretarLinha(const std::vector<std::string>& argumentos);
 
 std::string TextoDeUso();

@@ -12,6 +12,7 @@
 
 #include "app/ligacao_controles.h"
 #include "db/configuracao_arquivo.h"
+#include "db/configuracao_estado.h"
 #include "plataforma/janela.h"
 
 namespace quib {
@@ -40,6 +41,7 @@ TPaginaConfiguracao::TPaginaConfiguracao(Controles& controles, LigacaoControles&
   PageControlConfig->addTab(CriarAbaReceber(), "Receber");
   QWidget* abaEnviar = CriarAbaEnviar();
   PageControlConfig->addTab(abaEnviar, "Enviar");
+  PageControlConfig->addTab(CriarAbaEstado(), "Estado e log");
   PageControlConfig->setCurrentWidget(abaEnviar);
 
   auto* layout = new QVBoxLayout(this);
@@ -100,8 +102,38 @@ QWidget* TPaginaConfiguracao::CriarAbaEnviar() {
   return aba;
 }
 
+// The status page, the state thresholds and the log file: shown as the file sets them
+// (section [Estado] of Quib01.cfg), read when the program starts.
+QWidget* TPaginaConfiguracao::CriarAbaEstado() {
+  auto* aba = new QWidget;
+  auto* layout = new QVBoxLayout(aba);
+  auto* grade = new QGridLayout;
+  int linha = 0;
+  for (const auto& item : ItensConfiguracaoEstado(ConfiguracaoEstado())) {
+    grade->addWidget(new QLabel(QString::fromStdString(item.rotulo), aba), linha, 0);
+    auto* valor = new QLabel(QString::fromStdString(item.valor), aba);
+    valor->setObjectName(QString::fromStdString("lblEstado" + item.chave));
+    valor->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grade->addWidget(valor, linha++, 1);
+  }
+  grade->setColumnStretch(2, 1);
+  layout->addLayout(grade);
+  auto* nota = new QLabel("Arquivo Quib01.cfg, seção [Estado]; vale a partir do próximo início do programa.", aba);
+  nota->setWordWrap(true);
+  layout->addWidget(nota);
+  layout->addStretch();
+  return aba;
+}
+
+void TPaginaConfiguracao::MostrarConfiguracaoEstado() {
+  for (const auto& item : ItensConfiguracaoEstado(ConfiguracaoEstado()))
+    if (auto* valor = findChild<QLabel*>(QString::fromStdString("lblEstado" + item.chave)))
+      valor->setText(QString::fromStdString(item.valor));
+}
+
 void TPaginaConfiguracao::LerConfiguracao() {
   quib::LerConfiguracao(Configuracao(), controles_, CaminhoConfiguracao());
+  MostrarConfiguracaoEstado();
   ligacao_.Sincronizar();
 }
 

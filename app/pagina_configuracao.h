@@ -23,6 +23,7 @@ class TPaginaConfiguracao : public QWidget {
   TPaginaConfiguracao(Controles& controles, LigacaoControles& ligacao, QWidget* parent = nullptr);
 
   void LerConfiguracao();      // file → memory → page (start-up)
+  void MostrarConfiguracaoEstado();  // the [Estado] settings in effect → their tab
   void MostrarConfiguracao();  // memory → page
   void LerConfiguracaoTela();  // page → memory
   void GravarConfiguracao();   // page → memory → file; throws when the file cannot be written
@@ -43,6 +44,7 @@ class TPaginaConfiguracao : public QWidget {
   void BtnCancelarClick();
   QWidget* CriarAbaReceber();
   QWidget* CriarAbaEnviar();
+  QWidget* CriarAbaEstado();
   QCheckBox* CriarCaixa(const ChaveBooleana& chave);
 
   Controles& controles_;

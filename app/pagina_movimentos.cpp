@@ -235,6 +235,12 @@ QWidget* CriarPaginaMovimentos(Montagem& m, QWidget* pai) {
   direita->addWidget(NovoPainelDeReenvio(m, pagina));
   corpo->addLayout(direita, 1);
   coluna->addLayout(corpo, 1);
+  // The units the office refused on their last try, by name (filled by the window's state).
+  auto* recusadas = new QLabel(pagina);
+  recusadas->setObjectName("LblUnidadesRecusadas");
+  recusadas->setWordWrap(true);
+  recusadas->setVisible(false);
+  coluna->addWidget(recusadas);
   return pagina;
 }
 

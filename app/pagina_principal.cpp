@@ -1,4 +1,5 @@
 // Page 0 "Principal": the log.
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -20,6 +21,13 @@ QWidget* CriarPaginaPrincipal(Montagem& m, QWidget* pai) {
                                    {"BtnMinimizarParaBandeija", "Minimizar", &Controles::BtnMinimizarParaBandeija},
                                    {"SpeedButton5", "&Sair", &Controles::SpeedButton5}},
                                   pagina));
+
+  // The store's state in one line: "Em dia — último envio 14:32", or what is wrong since when.
+  auto* estado = new QLabel(pagina);
+  estado->setObjectName("LblEstado");
+  estado->setWordWrap(true);
+  estado->setContentsMargins(4, 2, 4, 2);
+  coluna->addWidget(estado);
 
   auto* memo1 = new QPlainTextEdit(pagina);
   memo1->setObjectName("Memo1");

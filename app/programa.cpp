@@ -2,11 +2,13 @@
 
 #include <QMessageBox>
 #include <QTimer>
+#include <unistd.h>
 #include <iostream>
 #include <optional>
 
 #include "app/aplicacao_qt.h"
 #include "app/bandeja.h"
+#include "app/estado_servico.h"
 #include "app/frm_atual_dad.h"
 #include "app/frm_senha.h"
 #include "app/inicializacao.h"
@@ -18,13 +20,24 @@
 #include "app/sinais.h"
 #include "app/titulo_aplicacao.h"
 #include "db/configuracao_arquivo.h"
+#include "db/configuracao_estado.h"
 #include "plataforma/aplicacao.h"
+#include "plataforma/arquivo_log.h"
+#include "plataforma/pasta_dados.h"
 #include "plataforma/parada.h"
+#include "plataforma/versao.h"
 #include "sync/agendador.h"
 #include "update/atualizacao.h"
 
 namespace quib {
 namespace {
+
+// The status settings first: the log file then has every line of the start-up.
+void PrepararEstadoELog() {
+  ConfiguracaoEstado() = LerConfiguracaoEstado(CaminhoConfiguracao());
+  ArquivoDeLog().Configurar(ArquivoNaPastaDados("Log"), ConfiguracaoEstado().DiasDeLog);
+}
+
 
 // The second half of the start-up under the exception event: an error leaves it where it was
 // (at step 5 the rest is skipped), the timers already running.
@@ -41,6 +54,7 @@ void IniciarRelogioDoAgendador(QCoreApplication& aplicacao, const std::function<
   auto* relogio = new QTimer(&aplicacao);
   QObject::connect(relogio, &QTimer::timeout, &aplicacao, [depois] {
     ConferirSinais();
+    TickDoEstado();
     Agendador().Tick();
     if (depois) depois();
   });
@@ -50,10 +64,11 @@ void IniciarRelogioDoAgendador(QCoreApplication& aplicacao, const std::function<
 // No timer starts anything once the loop has ended; the update worker is awaited by the port.
 int Terminar(int status) {
   Agendador().PararTimers();
+  PararEstadoDoServico();
   return status;
 }
 
-int ExecutarJanela(TAplicacao& aplicacao) {
+int ExecutarJanela(TAplicacao& aplicacao, std::optional<int> portaEstado) {
   InstanciaUnica instancia;
   if (!instancia.Adquirir()) {
     QMessageBox::information(nullptr, kTituloAplicacao, QString::fromStdString(instancia.Recusa()));
@@ -78,11 +93,14 @@ int ExecutarJanela(TAplicacao& aplicacao) {
   if (EncerramentoSolicitado()) return Terminar(SinalRecebido() ? 0 : 1);
   // Shown unless the start-up went to the notification area.
   if (!janela.isVisible() && !janela.Bandeja().IconeVisivel()) janela.show();
+  AoMudarEstado([&janela](const TEstadoLoja& estado) { janela.MostrarEstado(estado); });
+  if (auto* config = janela.findChild<TPaginaConfiguracao*>()) config->MostrarConfiguracaoEstado();
+  IniciarEstadoDoServico(portaEstado);
   IniciarRelogioDoAgendador(aplicacao, [&janela] { janela.SincronizarControles(); });
   return Terminar(aplicacao.exec());
 }
 
-int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
+int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao, std::optional<int> portaEstado) {
   InstanciaUnica instancia;  // held until the port has awaited the update worker
   JanelaHeadless janela(std::cout, std::cerr);
   InstalarJanela(janela);
@@ -90,11 +108,18 @@ int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
     janela.Aviso(kTituloAplicacao, instancia.Recusa());
     return instancia.StatusDaRecusa();
   }
+  PrepararEstadoELog();
+  janela.AddLog("Quib01 " + VersaoDoPrograma() + " iniciado sem janela (pid " + std::to_string(getpid()) + ")", false);
+  struct Fim {
+    JanelaHeadless& janela;
+    ~Fim() { janela.AddLog("Quib01 encerrado", false); }
+  } fim{janela};
   if (Inicializar() != Inicio::Pronto) return 1;
   EncerrarComSinais(aplicacao);  // before the start-up jobs
   EncerrarQuandoSolicitado(aplicacao);
   ConcluirSobEventoDeExcecao({});
   if (EncerramentoSolicitado()) return Terminar(SinalRecebido() ? 0 : 1);
+  IniciarEstadoDoServico(portaEstado);
   IniciarRelogioDoAgendador(aplicacao);
   const int status = aplicacao.exec();
   // A signal is a normal end; an end the installation asked for is not.
@@ -104,6 +129,7 @@ int ExecutarSemJanela(TAplicacaoSemJanela& aplicacao) {
 }  // namespace
 
 Inicio Inicializar(const std::function<void()>& criarModulos) {
+  PrepararEstadoELog();
   try {
     if (!IniciarPrograma(criarModulos) || EncerramentoSolicitado()) return Inicio::Encerrar;
     LerConfiguracao();
@@ -125,11 +151,11 @@ int ExecutarPrograma(int argc, char** argv) {
       std::optional<GuardaSemTela> semTela(std::in_place);
       TAplicacao aplicacao(argc, argv);
       semTela.reset();
-      return ExecutarJanela(aplicacao);
+      return ExecutarJanela(aplicacao, linha.portaEstado);
     }
     case ModoDeExecucao::SemJanela: {
       TAplicacaoSemJanela aplicacao(argc, argv);
-      return ExecutarSemJanela(aplicacao);
+      return ExecutarSemJanela(aplicacao, linha.portaEstado);
     }
     case ModoDeExecucao::Subcomando: {
       TAplicacaoSemJanela aplicacao(argc, argv);

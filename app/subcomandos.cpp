@@ -1,5 +1,6 @@
 #include "app/subcomandos.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -36,8 +37,10 @@ const std::vector<Subcomando>& Subcomandos() {
        "recebe os cadastros do escritório", SubcomandoReceber},
       {"carga-total", "", "recebe todos os cadastros e as contas a receber de funcionários", SubcomandoCargaTotal},
       {"carga-inicio-dia", "", "a carga do início do dia", SubcomandoCargaInicioDoDia},
-      {"pendentes", "[--data dd.mm.aaaa]", "lista as datas com movimentos a enviar", SubcomandoPendentes, true,
-       false, false},
+      {"pendentes", "[--data dd.mm.aaaa] [--json]", "lista as datas com movimentos a enviar", SubcomandoPendentes,
+       true, false, false, PedeJson},
+      {"estado", "[--json] [--sem-escritorio]", "mostra se a loja está em dia com o escritório e o que falha",
+       SubcomandoEstado, true, false, false, [](const ArgumentosDoSubcomando&) { return true; }},
       {"liberar-reenvio", "--data dd.mm.aaaa [--tipos TIPO,TIPO,...]", "libera a data para reenvio e a envia",
        SubcomandoLiberarReenvio},
       {"enviar-pendentes", "", "envia todas as datas pendentes", SubcomandoEnviarPendentes},
@@ -177,6 +180,10 @@ Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos) {
     const OrigemAtualizacao origem = OrigemDaInstalacao();
     return ComandoAtualizar(origem.urlManifesto, PastaDoPrograma().string(), "Quib01", origem.limiteBytes);
   };
+}
+
+bool PedeJson(const ArgumentosDoSubcomando& argumentos) {
+  return std::find(argumentos.begin(), argumentos.end(), "--json") != argumentos.end();
 }
 
 void ExigirSemArgumentos(const ArgumentosDoSubcomando& argumentos) {

@@ -26,6 +26,9 @@ struct Subcomando {
   bool comInicializacao = true;  // runs the program's start-up before the operation
   bool exclusivo = true;         // one copy at a time; false for what only reads
   bool testarEscritorio = true;  // the start-up's connect to the office; false for what reads the store alone
+  // True for the options that make standard output the answer alone (JSON): the log goes to
+  // standard error.
+  std::function<bool(const ArgumentosDoSubcomando&)> soARespostaNaSaida = nullptr;
 };
 
 // Thrown while the options are read: the usage goes to standard error, exit 2. The one way a
@@ -71,6 +74,10 @@ Operacao SubcomandoLiberarReenvio(const ArgumentosDoSubcomando& argumentos);
 Operacao SubcomandoEnviarPendentes(const ArgumentosDoSubcomando& argumentos);
 Operacao SubcomandoCargaTotal(const ArgumentosDoSubcomando& argumentos);
 Operacao SubcomandoCargaInicioDoDia(const ArgumentosDoSubcomando& argumentos);
+// "estado": the store's state, [--json] [--sem-escritorio]; 0 in step, 1 something failing or behind.
+Operacao SubcomandoEstado(const ArgumentosDoSubcomando& argumentos);
+// True when the arguments hold --json.
+bool PedeJson(const ArgumentosDoSubcomando& argumentos);
 // "atualizar": the update check and update in the foreground.
 Operacao SubcomandoAtualizar(const ArgumentosDoSubcomando& argumentos);
 

@@ -1,5 +1,6 @@
 // `quib01 pendentes`, `liberar-reenvio`, `enviar-pendentes`, `carga-total` and
 // `carga-inicio-dia`: the window's commands from the command line, on the same control model.
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/janela_headless.h"
@@ -9,6 +10,7 @@
 #include "db/modulos.h"
 #include "plataforma/janela.h"
 #include "sync/comandos.h"
+#include "sync/estado_loja.h"
 #include "sync/movimentos/falhas_envio.h"
 #include "sync/movimentos/pendentes_problemas.h"
 
@@ -81,6 +83,36 @@ int ListarPendentes(std::optional<TDateTime> data) {
   return StatusDe(atualizado);
 }
 
+// The same list for scripts: one JSON object on standard output (the log goes to standard error).
+int ListarPendentesJson(std::optional<TDateTime> data) {
+  if (!LojaDefinida()) return 1;
+  const bool atualizado = ContarPendentes(daLojaParaEcritorio);
+  MemTable& tabela = TabelaPendentes(daLojaParaEcritorio);
+  nlohmann::json datas = nlohmann::json::array();
+  for (tabela.First(); !tabela.Eof(); tabela.Next()) {
+    const TDateTime dia = tabela.FieldByName("Data").AsDateTime();
+    if (data && dia != *data) continue;
+    nlohmann::json contagens = nlohmann::json::object();
+    for (const auto& campo : CamposPendentes(daLojaParaEcritorio))
+      if (fb::Field f = tabela.FieldByName(campo); !f.IsNull()) contagens[campo] = f.AsLargeInt();
+    datas.push_back({{"data", DataHoraIso(dia).substr(0, 10)}, {"pendentes", contagens}});
+  }
+  nlohmann::json tipos = nlohmann::json::array();
+  for (const auto& [tipo, n] : PendentesPorTipo(TotaisPendentes(daLojaParaEcritorio)))
+    tipos.push_back({{"tipo", tipo}, {"nome", DescricaoMovimento(tipo)}, {"pendentes", n}});
+  nlohmann::json recusados = nlohmann::json::array();
+  for (const auto& u : FalhasDeEnvio().Unidades())
+    if (!data || u.data == *data) recusados.push_back(TextoFalhaMostrada(u));
+  nlohmann::json problemas = nlohmann::json::array();
+  for (const auto& p : ProblemasPendentes(daLojaParaEcritorio)) problemas.push_back(TextoProblemaPendente(p));
+  const bool acessivel = EscritorioAcessivel(TTentativa::Manual);
+  Escrever(nlohmann::json{{"versaoEsquema", kVersaoEsquemaEstado}, {"loja", CodigoLoja()}, {"datas", datas},
+                          {"tipos", tipos}, {"recusados", recusados}, {"problemas", problemas},
+                          {"escritorioAcessivel", acessivel}}
+               .dump(2));
+  return StatusDe(atualizado);
+}
+
 int LiberarEEnviar(TDateTime data, const TTiposMovimento& tipos) {
   if (!LojaDefinida()) return 1;
   JanelaAtual().controles.edtMoviReenvioData.valor = data;
@@ -104,14 +136,18 @@ Operacao ComandoSemOpcoes(const ArgumentosDoSubcomando& argumentos, bool (*coman
 
 Operacao SubcomandoPendentes(const ArgumentosDoSubcomando& argumentos) {
   std::optional<TDateTime> data;
+  bool json = false;
   for (size_t i = 0; i < argumentos.size(); ++i) {
-    if (argumentos[i] == "--data" && i + 1 < argumentos.size())
+    if (argumentos[i] == "--json")
+      json = true;
+    else if (argumentos[i] == "--data" && i + 1 < argumentos.size())
       data = LerDataDaOpcao(argumentos[++i]);
     else if (argumentos[i] == "--data")
       throw ErroDeUso("falta o valor de --data");
     else
       throw ErroDeUso("opção desconhecida: " + argumentos[i]);
   }
+  if (json) return [data] { return ListarPendentesJson(data); };
   return [data] { return ListarPendentes(data); };
 }
 

@@ -62,7 +62,10 @@ void TEnlaceEscritorio::Falhou(const Connection& escritorio, const std::string& 
     // The operator asked: one short line, the reason was given when the office went away.
     JanelaAtual().AddLog("Escritório ainda inacessível " + onde, false);
   }
-  if (!ausente_) desde_ = agora;
+  if (!ausente_) {
+    desde_ = agora;
+    ausenteDesde_ = Agora();
+  }
   ausente_ = true;
   ultimoErro_ = texto;
   ++falhas_;

@@ -32,6 +32,8 @@ class TEnlaceEscritorio {
   bool Conectar(Connection& escritorio, TTentativa tentativa);
 
   bool Ausente() const { return ausente_; }
+  // When it went away, on the process clock (0 while it answers).
+  TDateTime AusenteDesde() const { return ausente_ ? ausenteDesde_ : 0; }
   int FalhasSeguidas() const { return falhas_; }
   int Tentativas() const { return tentativas_; }  // connects tried, for diagnostics and tests
   std::chrono::steady_clock::time_point ProximaTentativa() const { return proxima_; }
@@ -49,6 +51,7 @@ class TEnlaceEscritorio {
   bool ausente_ = false;
   int falhas_ = 0, tentativas_ = 0;
   std::chrono::steady_clock::time_point desde_{}, proxima_{};
+  TDateTime ausenteDesde_ = 0;
   std::string ultimoErro_;
   std::set<int> aguardando_;
 };

@@ -36,6 +36,7 @@ class ErrosSQLDaUnidade {
 
   // The last database message that still counts as an error (empty when none).
   std::string UltimaMensagem() const { return mensagens_.empty() ? "" : mensagens_.back(); }
+  std::string PrimeiraMensagem() const { return mensagens_.empty() ? "" : mensagens_.front(); }
   void Liberar();
 
   // Used by the toolkit.

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "plataforma/arquivo_log.h"
 #include "plataforma/formatos.h"
 
 namespace quib {
@@ -45,6 +46,7 @@ void DefinirJanela(std::shared_ptr<Janela> janela) {
 }
 
 void JanelaConsole::AddLog(const std::string& pTextLog, bool pPularLinha) {
+  ArquivoDeLog().Escrever(pTextLog);
   if (pPularLinha) std::cout << '\n';
   std::cout << LinhaDeLog(pTextLog) << std::endl;
 }
@@ -56,6 +58,7 @@ void JanelaConsole::MostrarInformacao(const std::string& texto) {
 }
 
 void JanelaConsole::MostrarErro(const std::string& texto) {
+  ArquivoDeLog().Escrever("Erro: " + texto, TNivelLog::Erro);
   std::cout << LinhaDeLog("Erro: " + texto) << std::endl;
 }
 

@@ -9,6 +9,7 @@
 
 #include "plataforma/ao_sair.h"
 #include "plataforma/espera.h"
+#include "plataforma/registro_execucoes.h"
 #include "plataforma/janela.h"
 #include "plataforma/versao.h"
 #include "plataforma/texto.h"
@@ -247,7 +248,15 @@ bool IniciarVerificacaoDeAtualizacao(const std::string& identificador, const Ori
     return false;
   }
   return IniciarTrabalhador([identificador, origem, pasta, aoPasso = std::move(aoPasso)] {
-    const VersaoDisponivel versao = VerificarNovaVersao(origem.urlManifesto, identificador, VersaoDoPrograma());
+    TMarcaExecucao marca("atualizacao");
+    VersaoDisponivel versao;
+    try {
+      versao = VerificarNovaVersao(origem.urlManifesto, identificador, VersaoDoPrograma());
+    } catch (const std::exception& e) {
+      marca.Erro(e.what());
+      throw;
+    }
+    marca.Concluir(true);
     return AtualizarParaVersao(PedidoDaVersao(identificador, versao, pasta, aoPasso, origem.limiteBytes), versao);
   });
 }

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "db/bibliotecaDB.h"
+#include "db/erros_tratados.h"
 #include "db/modulos.h"
 #include "plataforma/aplicacao.h"
 #include "plataforma/janela.h"
 #include "plataforma/parada.h"
 #include "sync/cadastros/catalogo_cadastros.h"
+#include "plataforma/registro_execucoes.h"
 #include "sync/cadastros/passos_recebimento.h"
 
 namespace quib {
@@ -92,9 +94,13 @@ bool ReceberCadastros(const TOpcoesRecebimento& pOpcoes) {
       return EncerrarComFalha(falhas);
     }
     UnidadeDeTrabalho unidade;
+    TMarcaExecucao marca(UnidadeRecebimento(passo.nome));
+    ErrosSQLDaUnidade erros(false);  // the step's database errors, for its record
     const int errosAntes = ErrosSQLReportados();
     const bool ok = passo.importar(pOpcoes);
     falhas.Registrar(passo.nome, ErrosSQLReportados() - errosAntes, !ok);
+    marca.Erro(erros.PrimeiraMensagem());
+    marca.Concluir(ok && ErrosSQLReportados() == errosAntes);
     if (!ok) return EncerrarComFalha(falhas);
   }
   if (!falhas.Vazio()) return EncerrarComFalha(falhas);

@@ -70,7 +70,7 @@ bool Registrar(TExecucaoTipo& e, Query& origem, const TLoteLinhas& linhas) {
                                     o.FieldByName("Data").AsDateTime());
     });
     return MarcarSincronizadosChaves(e.destino, ledger, tsClie01Circula, chaves);
-  });
+  }, linhas.size());
 }
 
 // The source's current row as a unit, named by its group.

@@ -21,11 +21,13 @@ void ConfirmarEscrita(TExecucaoTipo& e) { e.conjunto.Transacao->CommitRetaining(
 
 void DesfazerEscrita(TExecucaoTipo& e) { e.conjunto.Transacao->RollbackRetaining(); }
 
-bool RegistrarNosLedgers(const TExecucaoTipo& e, const MarcadorLedger& marcar) {
+bool RegistrarNosLedgers(const TExecucaoTipo& e, const MarcadorLedger& marcar, size_t linhas) {
   const bool enviando = e.destino == daLojaParaEcritorio;
   Query& ledgerDestino = enviando ? *e.conjunto.QryLedgerEscritorio : *e.conjunto.QryLedgerLoja;
   Query& ledgerOrigem = enviando ? *e.conjunto.QryLedgerLoja : *e.conjunto.QryLedgerEscritorio;
-  return marcar(ledgerDestino, !enviando) && marcar(ledgerOrigem, enviando);
+  if (!marcar(ledgerDestino, !enviando) || !marcar(ledgerOrigem, enviando)) return false;
+  e.conjunto.linhasEnviadas += static_cast<long long>(linhas);
+  return true;
 }
 
 bool RegistrarChaveNosLedgers(const TExecucaoTipo& e, unsigned codigo,

@@ -22,7 +22,8 @@ void DesfazerEscrita(TExecucaoTipo& e);
 using MarcadorLedger = std::function<bool(Query& ledger, bool ladoLoja)>;
 // Records a committed row in both ledgers: the target database's first, the source's last, so a
 // row whose record failed half-way stays pending in the source and is selected again.
-bool RegistrarNosLedgers(const TExecucaoTipo& e, const MarcadorLedger& marcar);
+// `linhas`: how many rows the record holds, counted for the kind once both ledgers have them.
+bool RegistrarNosLedgers(const TExecucaoTipo& e, const MarcadorLedger& marcar, size_t linhas = 1);
 // The same for one key of a table; chave builds the key text of a side.
 bool RegistrarChaveNosLedgers(const TExecucaoTipo& e, unsigned codigo,
                               const std::function<std::string(bool ladoLoja)>& chave);

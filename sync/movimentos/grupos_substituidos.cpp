@@ -95,7 +95,7 @@ bool RegistrarGrupos(TExecucaoTipo& e, const FormaGrupos& f, const std::vector<G
     std::vector<LinhasDeGrupo> itens;
     for (const auto& g : grupos) itens.emplace_back(ladoLoja ? g.ladoLoja : g.ladoEscritorio, g.linhas);
     return MarcarLinhasGrupos(e.destino, ledger, f.ledger, itens);
-  });
+  }, 0);  // the groups' counts: no rows of their own
   if (!contagens) return false;
   for (const auto& g : grupos)
     if (!RegistrarChaveNosLedgers(e, f.ledger, [&](bool loja) { return loja ? g.ladoLoja : g.ladoEscritorio; }))

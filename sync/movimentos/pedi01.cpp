@@ -39,7 +39,7 @@ bool RegistrarPedidos(const TExecucaoTipo& e, const ListaTextos& pedidos) {
     chaves.reserve(pedidos.size());
     for (const auto& p : pedidos) chaves.push_back(ChaveSincPedi01(ladoLoja, p));
     return MarcarSincronizadosChaves(e.destino, ledger, tsPedi01, chaves);
-  });
+  }, pedidos.size());
 }
 
 // Sales committed and waiting for their receivables: a sale is recorded only once they are

@@ -6,6 +6,7 @@
 #include "plataforma/ao_sair.h"
 #include "plataforma/janela.h"
 #include "sync/movimentos/catalogo_movimentos.h"
+#include "plataforma/registro_execucoes.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
 #include "sync/movimentos/pendentes_problemas.h"
 #include "sync/movimentos/selecoes_movimento.h"
@@ -123,7 +124,20 @@ bool ContarPendentes(TDestinoAtualizacao destino) {
   DefinirProblemasPendentes(destino, problemas.Lista());
 
   if (!TabelaPendentes(daLojaParaEcritorio).IsEmpty()) c.PnlExportDados_Dados.visible = true;
+  if (enviando) RegistrarPendentes(TotaisPendentes(destino));  // for the status, which reads no database
   return true;
+}
+
+std::map<std::string, long long> TotaisPendentes(TDestinoAtualizacao destino) {
+  MemTable& tabela = TabelaPendentes(destino);
+  std::map<std::string, long long> totais;
+  for (const auto& campo : CamposPendentes(destino)) totais[campo] = 0;
+  for (tabela.First(); !tabela.Eof(); tabela.Next())
+    for (const auto& campo : CamposPendentes(destino)) {
+      fb::Field f = tabela.FieldByName(campo);
+      if (!f.IsNull()) totais[campo] += f.AsLargeInt();
+    }
+  return totais;
 }
 
 std::vector<std::string> SqlLiberarReenvio(TDateTime data) {

@@ -1,6 +1,7 @@
 #pragma once
 // The dates with movements still to transfer, counted per table, and the release of a sent date
 // for sending again.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ bool AtualizarPendentes(TDestinoAtualizacao destino);
 // Rows that no send can take (without Data, orders without Loja) are not counted on any date:
 // they are kept as data problems (ProblemasPendentes) and logged once per run.
 bool ContarPendentes(TDestinoAtualizacao destino);
+
+// The direction's pending table summed over its dates, per count field (every field, 0 when none).
+std::map<std::string, long long> TotaisPendentes(TDestinoAtualizacao destino);
 
 // Marks the orders and receivables of the date that the store sent as to be sent again. Stops
 // at the first statement that fails (reported by the toolkit): false.

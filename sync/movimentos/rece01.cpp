@@ -105,7 +105,7 @@ std::string Chave(Dataset& origem) {
 bool Registrar(const TExecucaoTipo& e, const ListaTextos& chaves) {
   return chaves.empty() || RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
            return MarcarSincronizadosRece01(e.destino, ledger, ladoLoja, chaves);
-         });
+         }, chaves.size());
 }
 
 TUnidadeEnvio Unidade(Dataset& origem) {

@@ -5,6 +5,8 @@
 #include "plataforma/aplicacao.h"
 #include "plataforma/parada.h"
 #include "plataforma/janela.h"
+#include "db/erros_tratados.h"
+#include "plataforma/registro_execucoes.h"
 #include "sync/movimentos/conjunto_sincronizacao.h"
 
 namespace quib {
@@ -17,10 +19,38 @@ bool ParouAntes(const std::string& label) {
   return true;
 }
 
+std::string Quantidade(long long n, const char* singular, const char* plural) {
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
 }  // namespace
+
+std::string TextoContagemTransferida(const std::string& label, TDestinoAtualizacao destino, int unidades,
+                                     long long linhas) {
+  const bool enviando = destino == daLojaParaEcritorio;
+  return label + ": " + Quantidade(unidades, "unidade", "unidades") + " e " + Quantidade(linhas, "linha", "linhas") +
+         (enviando ? (linhas == 1 ? " enviada ao escritório" : " enviadas ao escritório")
+                   : (linhas == 1 ? " recebida do escritório" : " recebidas do escritório"));
+}
 
 bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino,
                               bool filtrarPorData, TTipoMovimento tipo, TDateTime data) {
+  TMarcaExecucao marca(destino == daLojaParaEcritorio ? UnidadeEnvio(tipo) : UnidadeImportacao(tipo),
+                       filtrarPorData ? data : 0);
+  ErrosSQLDaUnidade erros(false);  // the run's database errors, for its record; the log gets them as ever
+  try {
+    const bool ok = TransferirTipo(passos, destino, filtrarPorData, tipo, data, marca);
+    if (!ok) marca.Erro(erros.PrimeiraMensagem());
+    marca.Concluir(ok);
+    return ok;
+  } catch (const std::exception& erro) {
+    marca.Erro(erro.what());
+    throw;
+  }
+}
+
+bool TransferirTipo(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino, bool filtrarPorData,
+                    TTipoMovimento tipo, TDateTime data, TMarcaExecucao& marca) {
   auto conjunto = PrepararSincronizacao(destino);
   // The units that did not go close the kind's lines, also when a step stopped it.
   struct NaoEnviados {
@@ -40,6 +70,9 @@ bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestin
   conjunto->QryOrigem1->Close();
   JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0);
   JanelaAtual().AddLog(TextoImportado(e.label), false);
+  JanelaAtual().AddLog(TextoContagemTransferida(e.label, destino, conjunto->unidadesEnviadas, conjunto->linhasEnviadas),
+                       false);
+  marca.SomarLinhas(conjunto->linhasEnviadas);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The movement driver: runs the chosen kinds for one date in one direction, kind by kind, and
 // stops at the first kind that fails.
+#include <string>
 #include <vector>
 
 #include "db/tipos.h"
@@ -23,5 +24,14 @@ bool SincronizarMovimentos(const std::vector<PassoMovimento>& passos, TDestinoAt
                            bool filtrarPorData, const TTiposMovimento& tipos, TDateTime data);
 bool SincronizarTipoMovimento(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino,
                               bool filtrarPorData, TTipoMovimento tipo, TDateTime data);
+
+class TMarcaExecucao;
+// The kind's transfer proper, with the record of its run.
+bool TransferirTipo(const std::vector<PassoMovimento>& passos, TDestinoAtualizacao destino, bool filtrarPorData,
+                    TTipoMovimento tipo, TDateTime data, TMarcaExecucao& marca);
+
+// The line after a kind's "Importado": "Venda: 3 unidades e 12 linhas enviadas ao escritório".
+std::string TextoContagemTransferida(const std::string& label, TDestinoAtualizacao destino, int unidades,
+                                     long long linhas);
 
 }  // namespace quib

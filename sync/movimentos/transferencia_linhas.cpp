@@ -63,7 +63,7 @@ bool EnviarLote(TExecucaoTipo& e, Query& origem, const TTransferenciaLinhas& t, 
   if (!t.registrar(origem, lote)) return false;
   for (const int linha : lote) {
     origem.SetRecNo(linha);
-    if (e.destino == daLojaParaEcritorio) UnidadeEnviada(t.unidade(origem));
+    if (e.destino == daLojaParaEcritorio) UnidadeEnviada(e, t.unidade(origem));
     if (t.enviada) t.enviada(origem);
   }
   return true;

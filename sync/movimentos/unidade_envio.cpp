@@ -11,7 +11,8 @@ TEnvioUnidade FalhaDaEscrita(const TExecucaoTipo& e) {
   return ligados && !UltimoErroFoiBloqueio() ? TEnvioUnidade::Recusada : TEnvioUnidade::Parar;
 }
 
-void UnidadeEnviada(const TUnidadeEnvio& u) {
+void UnidadeEnviada(TExecucaoTipo& e, const TUnidadeEnvio& u) {
+  e.conjunto.unidadesEnviadas++;
   const int tentativas = FalhasDeEnvio().Enviada(u.tabela, u.chave);
   if (tentativas == 0) return;
   JanelaAtual().AddLog(u.nome + (u.feminino ? " enviada; recusada" : " enviado; recusado") + " nas " +
@@ -31,7 +32,7 @@ TEnvioUnidade EnviarUnidade(TExecucaoTipo& e, const TUnidadeEnvio& u, const std:
   switch (r) {
     case TEnvioUnidade::Enviada:
       erros.Liberar();  // a handled refusal on the way
-      UnidadeEnviada(u);
+      UnidadeEnviada(e, u);
       break;
     case TEnvioUnidade::Recusada: {
       const std::string erro =

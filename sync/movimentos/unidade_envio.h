@@ -33,7 +33,7 @@ TEnvioUnidade FalhaDaEscrita(const TExecucaoTipo& e);
 
 // A unit that went: it leaves the registry, and the log tells when it had been refused before.
 // For units that go in a batch; EnviarUnidade calls it for its own.
-void UnidadeEnviada(const TUnidadeEnvio& u);
+void UnidadeEnviada(TExecucaoTipo& e, const TUnidadeEnvio& u);
 
 // Runs enviar (which writes, commits or rolls back, and records the unit) as a unit that may
 // wait alone, and keeps the registry and the log lines of its state. Receiving has no waiting

@@ -39,7 +39,7 @@ void Vincular(Dataset& origem, Query& destino, int linha) {
 bool Registrar(TExecucaoTipo& e, const ListaInteiros& codigos) {
   return RegistrarNosLedgers(e, [&](Query& ledger, bool ladoLoja) {
     return MarcarSincronizadosVales(e.destino, ledger, ladoLoja, codigos);
-  });
+  }, codigos.size());
 }
 
 TUnidadeEnvio Unidade(Dataset& origem) {

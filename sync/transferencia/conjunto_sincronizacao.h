@@ -27,6 +27,10 @@ struct TConjuntoSincronizacao {
   std::map<std::string, std::unique_ptr<Query>> preparadasNoDestino;  // by text, in the transaction
   // Lines the log shows after the kind's "Importado" line, one per unit that did not go.
   std::vector<std::string> naoEnviados;
+  // What went, for the kind's count line and its run record: units (an order with what hangs on
+  // it, a receivable, ...) and rows recorded in the ledger.
+  int unidadesEnviadas = 0;
+  long long linhasEnviadas = 0;
 
   TConjuntoSincronizacao(Connection& origem, Connection& destino) : origem(origem), destino(destino) {}
   TConjuntoSincronizacao(const TConjuntoSincronizacao&) = delete;
