@@ -49,19 +49,20 @@ void TcpServidorLimitado::incomingConnection(qintptr descritor) {
   ocioso->setInterval(limites_.msOcioso);
   auto recebidos = std::make_shared<qint64>(0);
   // Connected before the HTTP server's own handlers, so they run first on each read.
-  connect(socket, &QTcpSocket::readyRead, socket, [socket, ocioso, recebidos, max = limites_.bytesPorConexao] {
+  // Cut: closed at once and gone with the next turn of the loop (the HTTP server's own handlers
+  // may still be on the stack).
+  const auto cortar = [socket] {
+    socket->abort();
+    socket->deleteLater();
+  };
+  connect(socket, &QTcpSocket::readyRead, socket, [socket, ocioso, recebidos, cortar, max = limites_.bytesPorConexao] {
     *recebidos += socket->bytesAvailable();
-    if (*recebidos > max) {
-      socket->abort();
-      return;
-    }
+    if (*recebidos > max) return cortar();
     ocioso->start();
   });
-  connect(ocioso, &QTimer::timeout, socket, [socket] { socket->abort(); });
-  connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-    --abertas_;
-    socket->deleteLater();
-  });
+  connect(ocioso, &QTimer::timeout, socket, cortar);
+  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  connect(socket, &QObject::destroyed, this, [this] { --abertas_; });
   ocioso->start();
   addPendingConnection(socket);
 }

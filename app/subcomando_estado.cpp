@@ -46,7 +46,11 @@ std::optional<TDateTime> HoraDe(Connection& conexao) {
 void LerBancos(TFontesEstado& f, const OpcoesEstado& opcoes) {
   try {
     if (ContarPendentes(daLojaParaEcritorio)) f.pendentesPorTipo = PendentesPorTipo(TotaisPendentes(daLojaParaEcritorio));
-    f.arquivo = LerArquivoEstado(CaminhoArquivoEstado());  // with the count just recorded
+    // With the count just recorded; a file that could not be read was started again by that
+    // record, and is still reported.
+    const std::string problema = f.arquivo.problema;
+    f.arquivo = LerArquivoEstado(CaminhoArquivoEstado());
+    if (f.arquivo.problema.empty()) f.arquivo.problema = problema;
   } catch (const std::exception& e) {
     f.problemas.push_back(std::string("pendências não contadas: ") + e.what());
   }

@@ -6,8 +6,10 @@
 // that reported a lost link. At the end the child gets SIGTERM, one `quib01 enviar` sends what is
 // left, and per table the store's rows are compared with the office's, with each key once in
 // each ledger. Memory and descriptors of minute 1 are the baseline. Exit 1 when rows differ.
+// Meanwhile a scraper asks the status page for /metrics and / every second, as a monitor would
+// (--sem-raspador: without it, to compare the rows of both runs).
 //
-//   bench_resistencia [--minutos N]      (N >= 1, default 30)
+//   bench_resistencia [--minutos N] [--sem-raspador]      (N >= 1, default 30)
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +40,7 @@
 #include "plataforma/datahora.h"
 #include "plataforma/janela.h"
 #include "processo.h"
+#include "cliente_http.h"
 #include "registro_teste.h"
 #include "rele_cortavel.h"
 #include "sync/movimentos/chaves_sincronizacao.h"
@@ -111,13 +115,39 @@ void EscreverRegistro(teste::RegistroDeTeste& registro, const std::string& lojaP
 }
 
 // Every send kind each 5 seconds; no start-up job, no timed receive of movements.
-void EscreverConfiguracao(const fs::path& home) {
+void EscreverConfiguracao(const fs::path& home, int porta) {
   std::ofstream f(home / "Quib01.cfg", std::ios::binary);
   f << "[Receber]\r\nAtivado=0\r\nCargaDiaIniPrg=0\r\n[Enviar]\r\nAtivado=1\r\nMovIniPrg=0\r\n";
   for (const char* k : {"Pedi01_TpG", "Pedi01_Tp1", "Pedi01_Tp5", "Pedi01_Tp3", "Paga01DespLoja", "Paga01Deposito",
                         "Vales", "Cheq01", "Clie01Circula"})
     f << k << "=00:00:05\r\n";
+  f << "[Estado]\r\nPortaEstado=" << porta << "\r\n";
 }
+
+// A monitor scraping the service: /metrics and / every second, each answer counted.
+class Raspador {
+ public:
+  explicit Raspador(int porta)
+      : thread_([this, porta] {
+          while (!parar_) {
+            for (const char* caminho : {"/metrics", "/"})
+              (teste::Pedir(porta, "GET", caminho).status == 200 ? ok_ : falhas_)++;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+          }
+        }) {}
+  ~Raspador() { Parar(); }
+  void Parar() {
+    parar_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  long Ok() const { return ok_; }
+  long Falhas() const { return falhas_; }
+
+ private:
+  std::atomic<bool> parar_{false};
+  std::atomic<long> ok_{0}, falhas_{0};
+  std::thread thread_;
+};
 
 // The store's traffic: a customer-traffic row every step, a sale with two items and a receivable
 // every other step, each in one statement; only committed rows are counted.
@@ -247,7 +277,7 @@ bool ConferirLedger(Connection& c, const std::string& tabela, std::vector<std::s
 }
 
 int Uso() {
-  std::fprintf(stderr, "usage: bench_resistencia [--minutos N]   (N >= 1, default 30)\n");
+  std::fprintf(stderr, "usage: bench_resistencia [--minutos N] [--sem-raspador]   (N >= 1, default 30)\n");
   return 2;
 }
 
@@ -256,8 +286,13 @@ int Uso() {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int minutos = 30;
+  bool raspar = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--sem-raspador") {
+      raspar = false;
+      continue;
+    }
     if (a != "--minutos" || i + 1 >= argc) return Uso();
     const std::string n = argv[++i];
     char* fim = nullptr;
@@ -290,7 +325,8 @@ int main(int argc, char** argv) {
   teste::PastaTemporaria home("resistencia_home");
   teste::VariavelDeAmbiente varmelHome("VARMEL_HOME", home.caminho.string());
   teste::VariavelDeAmbiente runtime("QUIB01_PASTA_TRAVAS", home.caminho.string());
-  EscreverConfiguracao(home.caminho);
+  const int porta = teste::PortaLivre();
+  EscreverConfiguracao(home.caminho, porta);
 
   std::printf("quib01 --headless for %d minutes: sends every 5 s, link cut for %d s every %d s, traffic every 3 s, "
               "a sale every 6 s\n", minutos, kDuracaoCorte, kPeriodoCorte);
@@ -316,6 +352,8 @@ int main(int argc, char** argv) {
   };
 
   Escritor escritor(loja, hoje);
+  std::optional<Raspador> raspador;
+  if (raspar) raspador.emplace(porta);
   const auto inicio = Relogio::now();
   size_t lido = 0;
   long rss1 = -1, fds1 = -1, rssN = -1, fdsN = -1, fdsAntes = -1, cortes = 0, perdidasTotal = 0;
@@ -360,6 +398,12 @@ int main(int argc, char** argv) {
   }
 
   escritor.Parar();
+  if (raspador) {
+    raspador->Parar();
+    std::printf("scraper: %ld answers of /metrics and / , %ld failed\n", raspador->Ok(), raspador->Falhas());
+  } else {
+    std::printf("scraper: off\n");
+  }
   rele.Religar();
   const int status = morreu ? processo->AguardarFim(std::chrono::seconds(1))
                             : processo->Sinalizar(SIGTERM, std::chrono::seconds(120));

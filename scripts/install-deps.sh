@@ -14,6 +14,10 @@ packages=(
   xz-utils libicu72 zlib1g libtinfo6  # the Firebird 5 tarball: unpacking it, its server's run time
   xvfb x11-utils  # the window's titles read from a virtual X server
   dpkg-dev adduser lintian systemd  # the Debian package: cpack's dependencies, its checks
+  # the status page, its JSON and metrics, systemd's notifications
+  qt6-httpserver-dev qt6-websockets-dev nlohmann-json3-dev libsystemd-dev
+  # tests that look at the page in a real browser and parse the metrics
+  chromium chromium-driver python3-selenium python3-prometheus-client
 )
 
 missing=()

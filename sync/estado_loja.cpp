@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "sync/movimentos/tipos_movimento.h"
+#include "sync/movimentos/catalogo_movimentos.h"
+#include "sync/movimentos/pendentes.h"
 
 namespace quib {
 namespace {
@@ -50,13 +51,13 @@ TEstadoTipo EstadoDoTipo(int tipo, const TFontesEstado& f) {
   return t;
 }
 
-// The kinds a store sends by itself, and any other that ran or has rows waiting.
+// The kinds the send of a pending date takes, and any other that ran or has rows waiting.
 std::vector<TEstadoTipo> Tipos(const TFontesEstado& f) {
-  const TTiposMovimento doEnvio = TiposDoEnvioDeUmaData();
   std::vector<TEstadoTipo> tipos;
   for (int tipo = 0; tipo < kQuantidadeTiposMovimento; ++tipo) {
     TEstadoTipo t = EstadoDoTipo(tipo, f);
-    if (doEnvio[tipo] || t.pendentes > 0 || !t.ultimoResultado.empty()) tipos.push_back(std::move(t));
+    if (TipoDoCatalogo(tipo).envioDeUmaData || t.pendentes > 0 || !t.ultimoResultado.empty())
+      tipos.push_back(std::move(t));
   }
   return tipos;
 }
@@ -135,24 +136,30 @@ TEstadoLoja MontarEstado(const TFontesEstado& f) {
 }
 
 std::string NomeDoTipoNoEstado(int tipo) {
-  return tipo == tmCirculacaoDeClientes ? "Circulação de Clientes" : DescricaoMovimento(tipo);
+  const TTipoCatalogo& t = TipoDoCatalogo(tipo);
+  return t.nome ? t.nome : t.legenda;
 }
 
 int TipoDoCampoPendente(const std::string& campo) {
-  const std::string pedido = "Pedi01_Tipo";
-  if (campo.rfind(pedido, 0) == 0) {
-    try {
-      return MovimentoPorTipoPedido(campo.substr(pedido.size()));
-    } catch (const std::invalid_argument&) {
-      return -1;
+  // What each kind's pending selections add into, with every box enabled; a field two kinds
+  // share (Paga01) goes to the one the send of a pending date takes.
+  static const std::map<std::string, int> campos = [] {
+    Controles c = Controles::DoLayout();
+    for (const auto& t : CatalogoMovimentos()) (c.*t.caixa).enabled = true;
+    std::map<std::string, int> m;
+    for (const auto& t : CatalogoMovimentos()) {
+      if (!t.pendentes) continue;
+      std::vector<TSelecaoPendente> selecoes;
+      t.pendentes(t, daLojaParaEcritorio, c, 0, selecoes);
+      for (const auto& s : selecoes) {
+        const auto it = m.find(s.campo);
+        if (it == m.end() || (!TipoDoCatalogo(it->second).envioDeUmaData && t.envioDeUmaData)) m[s.campo] = t.tipo;
+      }
     }
-  }
-  static const std::map<std::string, int> kCampos = {
-      {"Rece01", tmVenda},       {"Nota01", tmVenda},        {"Movi01", tmVenda},
-      {"Paga01", tmDespesasDaLoja}, {"Historico_Paga01", tmDespesasDaLoja}, {"MovContas", tmDeposito},
-      {"Vales", tmVales},        {"Cheq01", tmFechamentoCaixaPorValores}, {"Clie01Circula", tmCirculacaoDeClientes}};
-  const auto it = kCampos.find(campo);
-  return it == kCampos.end() ? -1 : it->second;
+    return m;
+  }();
+  const auto it = campos.find(campo);
+  return it == campos.end() ? -1 : it->second;
 }
 
 std::map<int, long long> PendentesPorTipo(const std::map<std::string, long long>& porCampo) {

@@ -72,7 +72,7 @@ struct TFontesEstado {
 
 TEstadoLoja MontarEstado(const TFontesEstado& fontes);
 
-// A kind as the status names it: its display name, and a name of its own for customer traffic,
+// A kind as the status names it: its display name, or its box's caption for customer traffic,
 // which the log calls "Movimento não programado".
 std::string NomeDoTipoNoEstado(int tipo);
 

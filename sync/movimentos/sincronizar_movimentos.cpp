@@ -70,8 +70,9 @@ bool TransferirTipo(const std::vector<PassoMovimento>& passos, TDestinoAtualizac
   conjunto->QryOrigem1->Close();
   JanelaAtual().InicializarBarrasdePrograsso(true, "", 0, 0);
   JanelaAtual().AddLog(TextoImportado(e.label), false);
-  JanelaAtual().AddLog(TextoContagemTransferida(e.label, destino, conjunto->unidadesEnviadas, conjunto->linhasEnviadas),
-                       false);
+  if (destino == daLojaParaEcritorio)  // a send says what went
+    JanelaAtual().AddLog(TextoContagemTransferida(e.label, destino, conjunto->unidadesEnviadas, conjunto->linhasEnviadas),
+                         false);
   marca.SomarLinhas(conjunto->linhasEnviadas);
   return true;
 }

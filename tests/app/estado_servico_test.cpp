@@ -10,6 +10,8 @@ namespace quib {
 namespace {
 
 using nlohmann::json;
+using teste::ExecutarSql;
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class EstadoServicoTest : public teste::ServicoEstadoTeste {};
@@ -72,7 +74,7 @@ TEST_F(EstadoServicoTest, ComandoEstadoCodigosDeSaidaECamposDoJson) {
        [](const teste::Resultado& r) {
          EXPECT_NE(r.saida.find("Loja 02"), std::string::npos) << r.saida;
          EXPECT_NE(r.saida.find("\nEm dia\n"), std::string::npos) << r.saida;
-         EXPECT_NE(r.saida.find("Circulação de Clientes"), std::string::npos) << r.saida;
+         EXPECT_NE(r.saida.find("Circulação de clientes"), std::string::npos) << r.saida;
          EXPECT_EQ(r.saida.find("] - "), std::string::npos) << "log lines belong on standard error";
        }},
       {"arquivo de estado estragado",
@@ -93,7 +95,8 @@ TEST_F(EstadoServicoTest, ComandoEstadoCodigosDeSaidaECamposDoJson) {
     ExecutarSql(*loja, "delete from Clie01_Circula");
     c.preparar(*this);
     const teste::Resultado r = Estado(c.opcoes);
-    EXPECT_EQ(r.status, c.status) << r.saida << r.erros;
+    EXPECT_EQ(r.status, c.status) << r.saida << r.erros
+                                  << teste::Rodar({QUIB01_EXECUTAVEL, "pendentes", "--json"}, {}, home.caminho).saida;
     c.conferir(r);
   }
 }
@@ -120,7 +123,7 @@ TEST_F(EstadoServicoTest, ServicoMostraOEnvioNaPaginaNoJsonENasMetricas) {
   EXPECT_NE(pagina.cabecalhos.find("text/html; charset=utf-8"), std::string::npos);
   EXPECT_NE(pagina.corpo.find("Em dia"), std::string::npos);
   EXPECT_NE(pagina.corpo.find("http-equiv=\"refresh\""), std::string::npos);
-  EXPECT_NE(pagina.corpo.find("Importado Circulação de Clientes"), std::string::npos) << pagina.corpo;
+  EXPECT_NE(pagina.corpo.find("1 unidade e 1 linha enviada ao escritório"), std::string::npos) << pagina.corpo;
 
   // The metrics through the Prometheus client's own parser.
   const teste::RespostaHttp metricas = teste::Pedir(porta, "GET", "/metrics");
@@ -128,7 +131,7 @@ TEST_F(EstadoServicoTest, ServicoMostraOEnvioNaPaginaNoJsonENasMetricas) {
   const std::string arquivo = (home.caminho / "metricas.txt").string();
   teste::EscreverArquivo(arquivo, metricas.corpo);
   const teste::Resultado p = teste::Rodar(
-      {"python3", "-c",
+      {"/usr/bin/python3", "-c",
        "import sys\n"
        "from prometheus_client.parser import text_string_to_metric_families\n"
        "for f in text_string_to_metric_families(open(sys.argv[1]).read()):\n"
@@ -138,7 +141,7 @@ TEST_F(EstadoServicoTest, ServicoMostraOEnvioNaPaginaNoJsonENasMetricas) {
       {}, home.caminho);
   ASSERT_EQ(p.status, 0) << p.erros << metricas.corpo;
   for (const char* amostra : {"quib01_em_dia loja=02 1.0", "quib01_escritorio_acessivel loja=02 1.0",
-                              "quib01_pendentes loja=02,nome=Circulação de Clientes,tipo=13 0.0",
+                              "quib01_pendentes loja=02,nome=Circulação de clientes,tipo=13 0.0",
                               "quib01_execucoes_total loja=02,resultado=ok,tipo=13 1.0",
                               "quib01_linhas_total loja=02,tipo=13 1.0", "quib01_unidades_recusadas loja=02 0.0",
                               "quib01_ultimo_envio_timestamp_seconds loja=02,tipo=13 "})
@@ -172,8 +175,12 @@ TEST_F(EstadoServicoTest, EntradasRuinsNaoParamOServicoNemOEnvio) {
   for (const auto& c : casos) {
     const teste::RespostaHttp r = teste::Pedir(porta, c.metodo, c.caminho);
     EXPECT_EQ(r.status, c.status) << c.metodo << " " << c.caminho;
-    if (c.status == 405) EXPECT_NE(r.cabecalhos.find("Allow: GET, HEAD"), std::string::npos) << r.cabecalhos;
-    if (std::string(c.metodo) == "HEAD") EXPECT_EQ(r.corpo, "");
+    if (c.status == 405) {
+      EXPECT_NE(r.cabecalhos.find("Allow: GET, HEAD"), std::string::npos) << r.cabecalhos;
+    }
+    if (std::string(c.metodo) == "HEAD") {
+      EXPECT_EQ(r.corpo, "");
+    }
   }
   // A request line of 1 MB: the connection is cut, the service answers the next one.
   const std::string enorme = "GET /" + std::string(1 << 20, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n";
@@ -183,7 +190,7 @@ TEST_F(EstadoServicoTest, EntradasRuinsNaoParamOServicoNemOEnvio) {
   // 500 idle connections while a row arrives: it is still sent, and the open descriptors stay bounded.
   std::vector<int> ociosas;
   for (int i = 0; i < 500; ++i)
-    if (const int s = teste::Conectar(porta); s >= 0) ociosas.push_back(s);
+    if (const int s = teste::ConectarNaPorta(porta); s >= 0) ociosas.push_back(s);
   Circula(*loja, "current_date", "V2");
   ASSERT_TRUE(teste::AguardarAte([&] { return EnviadosAoEscritorio() == 1 || !processo->Vivo(); }, 120s)) << Saida();
   size_t descritores = 0;

@@ -8,19 +8,22 @@ namespace quib {
 namespace {
 
 using namespace std::chrono_literals;
+using teste::ExecutarSql;
 
 class PaginaEstadoNavegadorTest : public teste::ServicoEstadoTeste {
  protected:
   // Every condition of `condicoes` on the page within the script's bound.
   void NoNavegador(std::vector<std::string> condicoes) {
-    std::vector<std::string> argumentos{"python3", QUIB01_NAVEGADOR_ESTADO,
+    std::vector<std::string> argumentos{"/usr/bin/python3", QUIB01_NAVEGADOR_ESTADO,
                                         "http://127.0.0.1:" + std::to_string(porta) + "/"};
     argumentos.insert(argumentos.end(), condicoes.begin(), condicoes.end());
     const teste::Resultado r = teste::Rodar(argumentos, {}, home.caminho);
     ASSERT_EQ(r.status, 0) << r.erros << "\n" << Saida();
   }
   void Reiniciar(const std::string& intervalo) {
-    if (processo) ASSERT_EQ(processo->Sinalizar(SIGTERM, 60s), 0) << Saida();
+    if (processo) {
+      ASSERT_EQ(processo->Sinalizar(SIGTERM, 60s), 0) << Saida();
+    }
     EscreverConfiguracao(intervalo);
     ASSERT_NO_FATAL_FAILURE(IniciarServico());
   }

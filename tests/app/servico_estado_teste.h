@@ -2,10 +2,7 @@
 // A store and an office database reached through an installation key, a data folder with its Log
 // folder and a Quib01.cfg whose [Estado] section puts the status page on a free port; the built
 // program run as the service or as `quib01 estado`; a plain HTTP client for the page.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "banco_teste.h"
+#include "cliente_http.h"
 #include "db/bibliotecaDB.h"
 #include "pasta_temporaria.h"
 #include "processo.h"
@@ -34,68 +32,6 @@ inline bool AguardarAte(const std::function<bool()>& condicao, std::chrono::seco
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   return true;
-}
-
-// A port nobody listens on now (the kernel's pick for a socket bound to port 0).
-inline int PortaLivre() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
-
-// A connected socket to 127.0.0.1:porta, -1 when refused.
-inline int Conectar(int porta) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(porta));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(s);
-    return -1;
-  }
-  timeval espera{30, 0};  // a loaded machine answers slowly; a hung server fails the test
-  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
-  return s;
-}
-
-// Sends `pedido` whole and reads until the server closes: the raw answer ("" when none).
-inline std::string Trocar(int porta, const std::string& pedido) {
-  const int s = Conectar(porta);
-  if (s < 0) return "";
-  for (size_t enviado = 0; enviado < pedido.size();) {
-    const ssize_t n = ::send(s, pedido.data() + enviado, pedido.size() - enviado, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    enviado += static_cast<size_t>(n);
-  }
-  std::string resposta;
-  char bloco[4096];
-  for (ssize_t n; (n = ::recv(s, bloco, sizeof bloco, 0)) > 0;) resposta.append(bloco, static_cast<size_t>(n));
-  ::close(s);
-  return resposta;
-}
-
-struct RespostaHttp {
-  int status = 0;
-  std::string cabecalhos, corpo;
-};
-
-inline RespostaHttp Pedir(int porta, const std::string& metodo, const std::string& caminho) {
-  const std::string bruta =
-      Trocar(porta, metodo + " " + caminho + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  RespostaHttp r;
-  const size_t fim = bruta.find("\r\n\r\n");
-  if (bruta.rfind("HTTP/1.", 0) != 0 || fim == std::string::npos) return r;
-  r.status = std::stoi(bruta.substr(9, 3));
-  r.cabecalhos = bruta.substr(0, fim);
-  r.corpo = bruta.substr(fim + 4);
-  return r;
 }
 
 inline std::vector<std::string> LinhasSql(Connection& c, const std::string& sql) {
@@ -116,9 +52,11 @@ inline void ExecutarSql(Connection& c, const std::string& sql) {
 }
 
 class ServicoEstadoTeste : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
-    pasta = PastaDeBancos() + "/estado-" + std::to_string(getpid());
+    // A folder per test: the server may still hold the previous test's files by their names.
+    pasta = PastaDeBancos() + "/estado-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (const char* lado : {"loja", "escritorio"}) {
       fs::create_directories(pasta + "/" + lado);
       ::chmod((pasta + "/" + lado).c_str(), 0777);
@@ -187,7 +125,11 @@ class ServicoEstadoTeste : public ::testing::Test {
     ExecutarSql(c, "insert into Clie01_Circula (Loja, Data, Vendedor, QtClientes, Obs) values ('02', " + data +
                        ", '" + vendedor + "', 1, " + (obs.empty() ? "null" : "'" + obs + "'") + ")");
   }
-  size_t EnviadosAoEscritorio() { return LinhasSql(*escritorio, "select Vendedor from Clie01_Circula").size(); }
+  // Rows of customer traffic at the office; -1 when it cannot be read.
+  long EnviadosAoEscritorio() {
+    const auto linhas = LinhasSql(*escritorio, "select count(*) from Clie01_Circula");
+    return linhas.size() == 1 && linhas[0] != "<erro>" ? std::stol(linhas[0]) : -1;
+  }
 
   std::string pasta;
   std::unique_ptr<Connection> loja, escritorio;
