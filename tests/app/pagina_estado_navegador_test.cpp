@@ -20,11 +20,18 @@ class PaginaEstadoNavegadorTest : public teste::ServicoEstadoTeste {
     const teste::Resultado r = teste::Rodar(argumentos, {}, home.caminho);
     ASSERT_EQ(r.status, 0) << r.erros << "\n" << Saida();
   }
-  void Reiniciar(const std::string& intervalo) {
+  void Parar() {
     if (processo) {
       ASSERT_EQ(processo->Sinalizar(SIGTERM, 60s), 0) << Saida();
     }
-    EscreverConfiguracao(intervalo);
+    processo.reset();
+  }
+  // One send of the sales of every date from the command line, while the service is stopped.
+  void EnviarVendas(int statusEsperado) {
+    ASSERT_NO_FATAL_FAILURE(Parar());
+    const teste::Resultado r =
+        teste::Rodar({QUIB01_EXECUTAVEL, "enviar", "--todas-as-datas", "--tipos", "1"}, {}, home.caminho);
+    ASSERT_EQ(r.status, statusEsperado) << r.saida << r.erros;
     ASSERT_NO_FATAL_FAILURE(IniciarServico());
   }
 };
@@ -34,20 +41,23 @@ TEST_F(PaginaEstadoNavegadorTest, PendentesPedidoRecusadoPelaChaveEEmDia) {
   ExecutarSql(*escritorio, "create exception E_RUIM 'pedido recusado no escritorio'");
   ExecutarSql(*escritorio, "create trigger T_RUIM for Pedi01 before insert or update as begin "
                            "if (new.OBS = 'RUIM') then exception E_RUIM; end");
-  ASSERT_NO_FATAL_FAILURE(Reiniciar("01:00:00"));  // nothing sent for an hour
+  EscreverConfiguracao("01:00:00");  // the service sends nothing by itself for an hour
+  ASSERT_NO_FATAL_FAILURE(IniciarServico());
   Circula(*loja, "current_date - 1", "V1");
   Circula(*loja, "current_date - 1", "V2");
   ExecutarSql(*loja, "insert into Pedi01 (PEDIDO, TIPO, DATA, LOJA, VENDEDOR, BRUTO, CODFORN, OPERADOR, OBS) "
                      "values ('V000000123', '1', current_date - 1, '02', '000101', 150.5, '000001', 7, 'RUIM')");
   ASSERT_NO_FATAL_FAILURE(NoNavegador({"--pendentes", "13=2", "--pendentes", "1=1"}));
 
-  ASSERT_NO_FATAL_FAILURE(Reiniciar("00:00:03"));  // every kind every 3 seconds
+  ASSERT_NO_FATAL_FAILURE(EnviarVendas(1));  // the order is refused and waits
   const char* captura = std::getenv("QUIB01_CAPTURA_PAGINA");
-  std::vector<std::string> recusado{"--falha", "Pedido V000000123: ", "--pendentes", "13=0"};
+  std::vector<std::string> recusado{"--falha", "Pedido V000000123: 1 tentativa desde ", "--pendentes", "1=1"};
   if (captura) recusado.insert(recusado.end(), {"--captura", captura});
   ASSERT_NO_FATAL_FAILURE(NoNavegador(recusado));
 
   ExecutarSql(*loja, "update Pedi01 set OBS = 'boa' where PEDIDO = 'V000000123'");
+  ExecutarSql(*loja, "delete from Clie01_Circula");  // customer traffic is not this test's
+  ASSERT_NO_FATAL_FAILURE(EnviarVendas(0));
   ASSERT_NO_FATAL_FAILURE(NoNavegador({"--resumo-comeca", "Em dia — último envio", "--pendentes", "1=0"}));
   EXPECT_EQ(processo->Sinalizar(SIGTERM, 60s), 0) << Saida();
 }
