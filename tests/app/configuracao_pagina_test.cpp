@@ -86,9 +86,11 @@ const char* const kIntervalos[] = {"Pedi01_TpG",     "Pedi01_Tp1", "Pedi01_Tp5",
                                    "Paga01Deposito", "Vales",      "Cheq01",     "Clie01Circula"};
 
 TEST_F(PaginaConfiguracaoTest, TheTwoTabsHoldTheirControlsAndThePickersStartAtOneHour) {
-  ASSERT_EQ(pagina_->PageControlConfig->count(), 2);
+  // The receive and send tabs, then the status and log settings' own tab.
+  ASSERT_EQ(pagina_->PageControlConfig->count(), 3);
   EXPECT_EQ(pagina_->PageControlConfig->tabText(0), "Receber");
   EXPECT_EQ(pagina_->PageControlConfig->tabText(1), "Enviar");
+  EXPECT_EQ(pagina_->PageControlConfig->tabText(2), "Estado e log");
   EXPECT_EQ(pagina_->PageControlConfig->currentIndex(), 1);
   EXPECT_EQ(pagina_->BtnSalvar->text(), "Salvar");
   EXPECT_EQ(pagina_->BtnCancelar->text(), "&Cancelar");

@@ -31,11 +31,22 @@ std::string Utf16(const std::string& ascii) {
   return saida;
 }
 
-// Every file under a folder with its bytes: equal before and after means nothing was written.
+// The program's own daily log files ("Log/Quib01-AAAA-MM-DD.log") and their folder: the refusal
+// is logged there.
+bool LogDoPrograma(const fs::directory_entry& e) {
+  if (e.is_directory()) return e.path().filename() == "Log";
+  const std::string nome = e.path().filename().string();
+  return e.path().parent_path().filename() == "Log" && nome.rfind("Quib01-", 0) == 0 && e.path().extension() == ".log";
+}
+
+// Every file under a folder with its bytes, but for the daily log: equal before and after means
+// nothing else was written.
 std::map<std::string, std::string> Conteudo(const fs::path& pasta) {
   std::map<std::string, std::string> arquivos;
-  for (const auto& e : fs::recursive_directory_iterator(pasta))
+  for (const auto& e : fs::recursive_directory_iterator(pasta)) {
+    if (LogDoPrograma(e)) continue;
     arquivos[e.path().string()] = e.is_regular_file() ? teste::LerArquivo(e.path().string()) : "<pasta>";
+  }
   return arquivos;
 }
 
