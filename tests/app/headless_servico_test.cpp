@@ -19,6 +19,7 @@
 #include "pasta_temporaria.h"
 #include "processo.h"
 #include "registro_teste.h"
+#include "servico_estado_teste.h"
 
 namespace quib {
 namespace {
@@ -26,32 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lista = std::vector<std::string>;
 
-std::vector<std::string> Linhas(Connection& c, const std::string& sql) {
-  auto q = CriarQuery(c);
-  std::vector<std::string> r;
-  if (!AbrirSQL(*q, sql, false)) return {"<erro>"};
-  for (q->First(); !q->Eof(); q->Next()) {
-    std::string l;
-    for (int i = 0; i < q->FieldCount(); ++i) l += (i ? "|" : "") + q->Fields(i).AsString();
-    r.push_back(l);
-  }
-  return r;
-}
-
-void Executar(Connection& c, const std::string& sql) {
-  auto q = CriarQuery(c);
-  ASSERT_TRUE(ExecutarSQL(*q, sql)) << sql;
-}
-
-// Polls the condition until it holds or the bound passes.
-bool AguardarAte(const std::function<bool()>& condicao, std::chrono::seconds limite) {
-  const auto fim = std::chrono::steady_clock::now() + limite;
-  while (!condicao()) {
-    if (std::chrono::steady_clock::now() > fim) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
+// Row reading, statements and polling shared with the status service's tests.
+using teste::AguardarAte;
+const auto& Linhas = teste::LinhasSql;
+const auto& Executar = teste::ExecutarSql;
 
 class HeadlessServicoTest : public ::testing::Test {
  protected:
